@@ -39,6 +39,7 @@ int OrvGlCapabilities::detect(const char* version, const char* extensions,
     detectBuffers(extensions);
     const unsigned shaders = detectShaders(extensions);
     load(GROUP_RANGE | (m_bufferObjects ? GROUP_BUFFERS : 0) | shaders, context);
+    keepCompleteGroups(context);
     return OrvRenderer::RESULT_OK;
 }
 
@@ -98,9 +99,9 @@ unsigned OrvGlCapabilities::detectShaders(const char* extensions) {
     return 0;
 }
 
-// One row per entry point; without a context nothing can be found, and every
-// entry point stays null.
-void OrvGlCapabilities::load(unsigned groups, OrvRenderContext* context) {
+// One row per entry point, for the groups asked for.
+template <typename Visit>
+void OrvGlCapabilities::forEachEntryPoint(unsigned groups, Visit visit) {
     struct Row {
         unsigned group;
         const char* name;
@@ -111,8 +112,57 @@ void OrvGlCapabilities::load(unsigned groups, OrvRenderContext* context) {
     const Row rows[] = {ORV_GL_ENTRY_POINTS(ORV_ENTRY_POINT_ROW)};
 #undef ORV_ENTRY_POINT_ROW
     for (const Row& row : rows) {
-        if ((row.group & groups) != 0 && context != nullptr) {
-            *row.slot = context->getProcAddress(row.name);
+        if ((row.group & groups) != 0) {
+            visit(row.name, *row.slot);
         }
+    }
+}
+
+// Without a context nothing can be found, and every entry point stays null.
+void OrvGlCapabilities::load(unsigned groups, OrvRenderContext* context) {
+    forEachEntryPoint(groups, [context](const char* name, OrvProc& slot) {
+        slot = context != nullptr ? context->getProcAddress(name) : nullptr;
+    });
+}
+
+bool OrvGlCapabilities::complete(unsigned group) {
+    bool found = true;
+    forEachEntryPoint(group, [&found](const char*, OrvProc& slot) { found = found && slot; });
+    return found;
+}
+
+void OrvGlCapabilities::unload(unsigned group) {
+    forEachEntryPoint(group, [](const char*, OrvProc& slot) { slot = nullptr; });
+}
+
+// The flags and the entry points are decided together: a path whose entry
+// points the context did not hand out is never taken, since every operation
+// calls what its flag promises without a null test. The ARB shader group
+// stands in for a GL2 group that came back incomplete.
+void OrvGlCapabilities::keepCompleteGroups(OrvRenderContext* context) {
+    OrvLog* log = OrvLog::getInstance();
+    if (m_bufferObjects && !complete(GROUP_BUFFERS)) {
+        m_bufferObjects = false;
+        unload(GROUP_BUFFERS);
+        log->write(OrvLog::WARNING,
+                   "OrvRendererOpenGL::initialize(): the context gave no buffer object entry "
+                   "points; meshes draw from client memory.");
+    }
+    if (m_gl2Shaders && !complete(GROUP_GL2)) {
+        m_gl2Shaders = false;
+        unload(GROUP_GL2);
+        log->write(OrvLog::WARNING,
+                   "OrvRendererOpenGL::initialize(): the context gave no OpenGL 2.0 GLSL entry "
+                   "points; the GLSL GL2 codepath is not used.");
+        if (m_arbShaders) {
+            load(GROUP_ARB, context);
+        }
+    }
+    if (m_arbShaders && !m_gl2Shaders && !complete(GROUP_ARB)) {
+        m_arbShaders = false;
+        unload(GROUP_ARB);
+        log->write(OrvLog::WARNING,
+                   "OrvRendererOpenGL::initialize(): the context gave no GL_ARB_shader_objects "
+                   "entry points; the GLSL ARB codepath is not used.");
     }
 }

@@ -132,7 +132,10 @@ class OrvGlCapabilities {
 
     /// Starts from nothing, reads the version and the extension string (either
     /// may be null), writes the renderer's start-up lines and loads the entry
-    /// points the flags allow from @p context (none from a null one). Returns
+    /// points the flags allow from @p context (none from a null one). A flag
+    /// whose entry points do not all come back is cleared again, with a
+    /// WARNING line, so no flag is ever set while an entry point it needs is
+    /// null (the ARB shader group then stands in for the GL2 one). Returns
     /// OrvRenderer::RESULT_VERSION_TOO_OLD, with nothing loaded, for OpenGL 1.0
     /// and 1.1 or a version whose major number cannot be read; else RESULT_OK.
     int detect(const char* version, const char* extensions, OrvRenderContext* context);
@@ -163,11 +166,13 @@ class OrvGlCapabilities {
     bool hasBufferObjects() const {
         return m_bufferObjects;
     }
-    /// GLSL through GL_ARB_shader_objects and GL_ARB_shading_language_100.
+    /// GLSL through GL_ARB_shader_objects and GL_ARB_shading_language_100. Its
+    /// entry points are loaded only when it is the path in use, without
+    /// hasGl2Shaders, which every GPU program operation tests first.
     bool hasArbShaders() const {
         return m_arbShaders;
     }
-    /// GLSL through the OpenGL 2.0 functions.
+    /// GLSL through the OpenGL 2.0 functions, with their entry points loaded.
     bool hasGl2Shaders() const {
         return m_gl2Shaders;
     }
@@ -182,6 +187,14 @@ class OrvGlCapabilities {
     /// Returns the entry-point groups of the GLSL path chosen.
     unsigned detectShaders(const char* extensions);
     void load(unsigned groups, OrvRenderContext* context);
+    // True when every entry point of the group is non-null.
+    bool complete(unsigned group);
+    void unload(unsigned group);
+    // Clears each flag whose group came back with a null entry point, with a
+    // WARNING line, and its entry points with it.
+    void keepCompleteGroups(OrvRenderContext* context);
+    template <typename Visit>
+    void forEachEntryPoint(unsigned groups, Visit visit);
 
     int32_t m_majorVersion;
     int32_t m_minorVersion;

@@ -43,6 +43,7 @@ GLenum polygonModeFor(int mode) {
 OrvRendererOpenGL::OrvRendererOpenGL()
     : m_texturedUnits(0),
       m_context(nullptr),
+      m_loadedFrom(nullptr),
       m_lightCount(0),
       m_lightUnits(nullptr),
       m_viewMatrix{},
@@ -54,8 +55,46 @@ OrvRendererOpenGL::~OrvRendererOpenGL() {
 }
 
 void OrvRendererOpenGL::setContext(OrvRenderContext* context) {
+    warnIfObjectsLost(context);
     m_context = context;
     m_cache.invalidate();
+    // Entry points and capabilities are the context's own: another driver or
+    // version may stand behind it. A context that could not be made current
+    // answers nothing, and what was loaded stays until one can.
+    if (context == nullptr || m_loadedFrom == nullptr || context == m_loadedFrom ||
+        glGetString(GL_VERSION) == nullptr) {
+        return;
+    }
+    OrvLog::getInstance()->write(OrvLog::DEBUG,
+                                 "OrvRendererOpenGL::setContext(): another context is current; "
+                                 "its capabilities and entry points are read.");
+    m_textureCapabilities.reset();
+    loadCapabilities();
+}
+
+// Only what the engine root hands over can be compared: a program's own
+// contexts are the program's to share.
+void OrvRendererOpenGL::warnIfObjectsLost(const OrvRenderContext* next) const {
+    if (next == nullptr || m_context == nullptr || m_loadedFrom == nullptr ||
+        next->sharesObjectsWith(m_context)) {
+        return;
+    }
+    OrvLog::getInstance()->write(OrvLog::WARNING,
+                                 "OrvRendererOpenGL::setContext(): the new context shares no GL "
+                                 "objects with the one before it; textures, buffers, display "
+                                 "lists and programs made there do not draw on it.");
+}
+
+OrvRenderContext* OrvRendererOpenGL::entryPointSource() {
+    return m_context != nullptr ? m_context : &m_programContext;
+}
+
+int OrvRendererOpenGL::loadCapabilities() {
+    OrvRenderContext* source = entryPointSource();
+    const int result =
+        m_capabilities.detect(queryString(GL_VERSION), queryString(GL_EXTENSIONS), source);
+    m_loadedFrom = result == RESULT_OK ? source : nullptr;
+    return result;
 }
 
 void OrvRendererOpenGL::setStateCache(int on) {
@@ -81,8 +120,7 @@ int OrvRendererOpenGL::initialize() {
                    "OrvRendererOpenGL::initialize(): no OpenGL context is current.");
         return -1;
     }
-    const int result =
-        m_capabilities.detect(queryString(GL_VERSION), queryString(GL_EXTENSIONS), m_context);
+    const int result = loadCapabilities();
     if (result != RESULT_OK) {
         return result;
     }
@@ -108,7 +146,7 @@ int OrvRendererOpenGL::isExtensionSupported(const char* name) {
 }
 
 OrvProc OrvRendererOpenGL::getProcAddress(const char* name) {
-    return m_context != nullptr ? m_context->getProcAddress(name) : nullptr;
+    return entryPointSource()->getProcAddress(name);
 }
 
 const char* OrvRendererOpenGL::queryString(unsigned int name) {

@@ -10,6 +10,7 @@
 #include "opengl/orv_gl_capabilities.h"
 #include "opengl/orv_gl_state_cache.h"
 #include "opengl/orv_gl_texture_capabilities.h"
+#include "opengl/orv_program_context.h"
 #include "render/orv_renderer.h"
 
 class OrvRenderContext;
@@ -55,7 +56,8 @@ class OrvRendererOpenGL : public OrvRenderer {
     OrvRendererOpenGL& operator=(const OrvRendererOpenGL&) = delete;
 
     /// Needs a current context. Reads the driver's version and extensions through queryString,
-    /// loads the entry points from the context given to setContext, takes the GL_MAX_LIGHTS light
+    /// loads the entry points from the context given to setContext (without one, from the window
+    /// system of the context the program made current itself), takes the GL_MAX_LIGHTS light
     /// units and switches GL_COLOR_MATERIAL off. Returns RESULT_OK, RESULT_VERSION_TOO_OLD, or -1
     /// with the WARNING line "OrvRendererOpenGL::initialize(): no OpenGL context is current.".
     int initialize() override;
@@ -224,8 +226,14 @@ class OrvRendererOpenGL : public OrvRenderer {
     /// The render context whose driver the renderer uses: initialize loads the
     /// entry points from it and vertical sync goes through it. The engine root
     /// sets it whenever the current context changes; a context held here must
-    /// live until it is replaced (null forgets it). The state cache forgets
-    /// everything, since another context holds other state.
+    /// live until it is replaced. Null forgets it: entry points then come from
+    /// the window system of whatever context the program made current itself
+    /// (OrvProgramContext). The state cache forgets everything, since another
+    /// context holds other state. After a successful initialize, a context
+    /// other than the one the entry points came from has its capabilities and
+    /// entry points read again, with a DEBUG line, once it is current; one
+    /// that shares no GL objects with the context before it gets a WARNING
+    /// line, since what was made there does not draw on it.
     void setContext(OrvRenderContext* context);
 
     /// The state cache: while it is on (the default), state a call asks for
@@ -253,8 +261,8 @@ class OrvRendererOpenGL : public OrvRenderer {
     /// 1 when @p name occurs anywhere in GL_EXTENSIONS (a plain substring test, so part of a longer
     /// name matches too); 0 otherwise, for null or without a current context.
     int isExtensionSupported(const char* name);
-    /// The entry point of that name from the context given to setContext, or null (no context,
-    /// or the context has none).
+    /// The entry point of that name from the context given to setContext, or without one from
+    /// the program's own current context; null when it has none.
     OrvProc getProcAddress(const char* name);
 
   protected:
@@ -265,6 +273,12 @@ class OrvRendererOpenGL : public OrvRenderer {
     virtual const char* queryString(unsigned int name);
 
   private:
+    // The context entry points come from: the one given to setContext, else
+    // the program's own.
+    OrvRenderContext* entryPointSource();
+    // Reads the capabilities and entry points of the context current now.
+    int loadCapabilities();
+    void warnIfObjectsLost(const OrvRenderContext* next) const;
     void allocateLightUnits();
     void releaseLightUnits();
     void setCapability(int capability, bool on);
@@ -339,6 +353,11 @@ class OrvRendererOpenGL : public OrvRenderer {
     // Bit i is set while unit i has a texture bound through bindTexture.
     uint32_t m_texturedUnits;
     OrvRenderContext* m_context;
+    // What entry points come from when no context is given.
+    OrvProgramContext m_programContext;
+    // The context the entry points were loaded from; null until an
+    // initialize succeeded.
+    OrvRenderContext* m_loadedFrom;
     // GL light units: m_lightUnits[i] is 1 while unit i is bound to a light.
     int32_t m_lightCount;
     int32_t* m_lightUnits;

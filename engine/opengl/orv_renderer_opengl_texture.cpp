@@ -59,7 +59,8 @@ int uploadSide(int side, const OrvGlTextureCapabilities& caps) {
 const OrvGlTextureCapabilities& OrvRendererOpenGL::textureCapabilities() {
     // Before initialize there is no version to go by, and no context is sure.
     if (!m_textureCapabilities.isDetected() && m_capabilities.majorVersion() > 0) {
-        m_textureCapabilities.detect(m_capabilities, queryString(GL_EXTENSIONS), m_context);
+        m_textureCapabilities.detect(m_capabilities, queryString(GL_EXTENSIONS),
+                                     entryPointSource());
     }
     return m_textureCapabilities;
 }

@@ -2,6 +2,8 @@
 /// OrvRenderContext, a window's drawing surface and GL context, and OrvProc.
 #pragma once
 
+#include <cstdint>
+
 struct OrvWindowInfo;
 
 /// An entry point as a window system's lookup hands it back; the caller casts
@@ -39,4 +41,13 @@ class OrvRenderContext {
     /// Asks for interval refreshes between presented frames (0: no vertical
     /// sync); false when the context has no way to set it.
     virtual bool setSwapInterval(int interval);
+
+    /// GL names (textures, buffer objects, display lists, programs) belong to
+    /// the GL context that made them and to the contexts made to share them.
+    /// This is an id that every context of one such group has in common; 0
+    /// without a GL context, or when the context cannot tell.
+    virtual uintptr_t getObjectSpace() const;
+    /// True when GL names made on @p other name the same objects here: the
+    /// same context, or both in one object space. False for null.
+    bool sharesObjectsWith(const OrvRenderContext* other) const;
 };

@@ -43,7 +43,8 @@ class OrvMain {
     /// and when it cannot be allocated.
     OrvRenderContext* createRenderContext(int kind);
     /// Null changes nothing; otherwise the context becomes current, and the
-    /// renderer draws through it from now on.
+    /// renderer draws through it from now on (see OrvRendererOpenGL::setContext:
+    /// a renderer made before on another context reads this one's entry points).
     void setCurrentRenderContext(OrvRenderContext* context);
     /// The context last made current, or null before the first and after terminate.
     OrvRenderContext* getCurrentRenderContext() const { return currentRenderContext; }
@@ -51,13 +52,15 @@ class OrvMain {
     void swapBuffers();
 
     /// Makes and initialises the renderer of the kind on the current context,
-    /// releasing any renderer made before. Returns 0 when it initialised, the renderer's own code
-    /// when it did not, -1 for a kind without an implementation (the current renderer then stays).
-    /// The renderer's codes are 10 (the OpenGL version is too old: 1.0, 1.1 or unreadable) and -1
-    /// when the calling thread has no current OpenGL context, with the WARNING line
-    /// "OrvRendererOpenGL::initialize(): no OpenGL context is current."; either way the renderer
-    /// stays, not initialised, as getRenderer(). -1 as well when no renderer could be allocated;
-    /// there is none then.
+    /// releasing any renderer made before. Without an engine render context it
+    /// runs on the GL context the program made current itself, whose window
+    /// system (GLX or EGL) hands out the entry points. Returns 0 when it initialised, the
+    /// renderer's own code when it did not, -1 for a kind without an implementation (the current
+    /// renderer then stays). The renderer's codes are 10 (the OpenGL version is too old: 1.0, 1.1
+    /// or unreadable) and -1 when the calling thread has no current OpenGL context, with the
+    /// WARNING line "OrvRendererOpenGL::initialize(): no OpenGL context is current."; either way
+    /// the renderer stays, not initialised, as getRenderer(). -1 as well when no renderer could be
+    /// allocated; there is none then.
     int createRenderer(int kind);
     /// Terminates and deletes the renderer; nothing when there is none.
     void destroyRenderer();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orv_gl_test.h"
+#include "orv_replaced_procs_context.h"
 #include "core/orv_memory_allocator.h"
 #include "render/orv_light_data.h"
 
@@ -235,6 +236,67 @@ TEST(RendererCapabilityStrings, ExtensionsAreFoundAsPlainSubstrings) {
     EXPECT_EQ(renderer.isExtensionSupported(nullptr), 0);
     renderer.strings[GL_EXTENSIONS] = nullptr;
     EXPECT_EQ(renderer.isExtensionSupported("GL_ARB_vertex_buffer_object"), 0);
+}
+
+// A flag and the entry points it needs are decided together: a group the
+// context hands out with a null entry point (a driver whose extension string
+// promises more than it has, or a lookup that found nothing) is switched off
+// with a WARNING, and the ARB shader group stands in for a GL2 one that is
+// incomplete. Every operation calls what its flag promises without a null
+// test, so a set flag with a null entry point would crash.
+TEST(RendererCapabilityStrings, AGroupWithAMissingEntryPointIsSwitchedOff) {
+    const char kNoBufferProcs[] =
+        "OrvRendererOpenGL::initialize(): the context gave no buffer object entry points; meshes "
+        "draw from client memory.";
+    const char kNoGl2Procs[] =
+        "OrvRendererOpenGL::initialize(): the context gave no OpenGL 2.0 GLSL entry points; the "
+        "GLSL GL2 codepath is not used.";
+    const char kNoArbProcs[] =
+        "OrvRendererOpenGL::initialize(): the context gave no GL_ARB_shader_objects entry "
+        "points; the GLSL ARB codepath is not used.";
+    struct Case {
+        const char* label;
+        std::vector<const char*> missing;
+        Outcome outcome;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a buffer entry point",
+         {"glBufferSubDataARB"},
+         {0, 1, 0, 1, 1, true, false, false, true, true},
+         {kNoBufferProcs}},
+        {"a GL2 entry point: the ARB path stands in",
+         {"glGetShaderInfoLog"},
+         {0, 1, 1, 1, 0, true, true, true, false, true},
+         {kNoGl2Procs}},
+        {"a GL2 and an ARB entry point: no GLSL",
+         {"glUseProgram", "glUseProgramObjectARB"},
+         {0, 1, 1, 0, 0, true, true, false, false, true},
+         {kNoGl2Procs, kNoArbProcs}},
+        {"the range draw, which has no flag and falls back",
+         {"glDrawRangeElements"},
+         {0, 1, 1, 1, 1, false, true, false, true, true},
+         {}},
+    };
+    OrvGlTestWindow window;
+    ASSERT_EQ(window.open(), "");
+    for (const Case& c : cases) {
+        OrvTestLog log(OrvLog::DEBUG);
+        OrvReplacedProcsContext context(&window.context);
+        for (const char* name : c.missing) {
+            context.procs[name] = nullptr;
+        }
+        OrvReplacedStringsRenderer renderer;
+        renderer.setContext(&context);
+        renderer.strings[GL_VERSION] = "2.1";
+        renderer.strings[GL_EXTENSIONS] = kAllExtensions;
+        EXPECT_EQ(outcomeOf(renderer, renderer.initialize()), c.outcome) << c.label;
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(log.contains(line)) << c.label << ": " << line;
+        }
+        EXPECT_EQ(log.messagesWith("entry points").size(), c.lines.size()) << c.label;
+        renderer.terminate();
+    }
 }
 
 // The context chooses the swap-control extension from its screen's GLX

@@ -12,6 +12,10 @@ void OrvWindowTest::SetUp() {
     if (HasFatalFailure()) {
         return;
     }
+    if (orvTestOnProgramContext()) {
+        ASSERT_EQ(programContext.create(window.info), "");
+        return;
+    }
     context = engine->createRenderContext(orvTestContextKind());
     ASSERT_NE(context, nullptr);
     ASSERT_EQ(context->create(&window.info), 0);

@@ -2,13 +2,16 @@
 // render context made through the engine root on it and made current, as a
 // program does before it asks for a renderer. With ORVANE_TEST_CONTEXT=egl
 // the root makes the offscreen EGL context instead, and no X window is
-// opened. The recording renderer stays
+// opened; with ORVANE_TEST_CONTEXT=program the test makes a plain GLX context
+// of its own on the window and the engine has no render context (context
+// stays null). The recording renderer stays
 // the current one. A test that cannot get a display or a context fails; it
 // is never skipped.
 #pragma once
 
 #include "orv_engine_test.h"
 #include "orv_picture.h"
+#include "orv_test_glx_context.h"
 #include "orv_test_window.h"
 #include "render/orv_render_context.h"
 
@@ -29,6 +32,9 @@ class OrvWindowTest : public OrvEngineTest {
     // Declared before the engine's context, which the engine's stop
     // releases while the window still stands.
     OrvTestWindow window;
+    // The program's own context, made only with ORVANE_TEST_CONTEXT=program;
+    // it outlives the engine's stop, which frees GL objects on it.
+    OrvTestGlxContext programContext;
     OrvRenderContext* context = nullptr;
 
   private:
