@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/orv_log.h"
 #include "render/orv_window_info.h"
@@ -107,6 +108,8 @@ void attachRenderbuffer(const FramebufferProcs& procs, GLenum attachment, GLenum
 
 }  // namespace
 
+OrvRenderContextEGL* OrvRenderContextEGL::s_firstContext = nullptr;
+
 OrvRenderContextEGL::OrvRenderContextEGL()
     : m_display(EGL_NO_DISPLAY),
       m_config(nullptr),
@@ -120,10 +123,19 @@ OrvRenderContextEGL::OrvRenderContextEGL()
       m_depthBits(0),
       m_stencilBits(0),
       m_platformName(""),
-      m_failure{} {}
+      m_failure{},
+      m_objectSpace(0),
+      m_nextContext(s_firstContext) {
+    s_firstContext = this;
+}
 
 OrvRenderContextEGL::~OrvRenderContextEGL() {
     destroy();
+    OrvRenderContextEGL** link = &s_firstContext;
+    while (*link != this) {
+        link = &(*link)->m_nextContext;
+    }
+    *link = m_nextContext;
 }
 
 const char* OrvRenderContextEGL::clientExtensions() {
@@ -144,8 +156,34 @@ int OrvRenderContextEGL::create(OrvWindowInfo* window) {
     if (window == nullptr) {
         return -1;
     }
-    // A second create replaces the first instead of losing its EGL objects.
-    destroy();
+    // A second create replaces the first instead of losing its EGL objects;
+    // the first stands until this one is made, so that the new context can
+    // share its objects (and the surfaceless display stays initialised).
+    OrvRenderContextEGL previous;
+    handOver(previous);
+    const int result = createOnWindow(window);
+    if (result == 0 && previous.getObjectSpace() != 0 && !sharesObjectsWith(&previous)) {
+        OrvLog::getInstance()->write(OrvLog::WARNING,
+                                     "OrvRenderContextEGL::create(): the new context cannot "
+                                     "share the objects of the one it replaces; textures, "
+                                     "buffers, display lists and programs made there are lost.");
+    }
+    return result;
+}
+
+void OrvRenderContextEGL::handOver(OrvRenderContextEGL& to) {
+    std::swap(m_display, to.m_display);
+    std::swap(m_config, to.m_config);
+    std::swap(m_context, to.m_context);
+    std::swap(m_surface, to.m_surface);
+    std::swap(m_gbm, to.m_gbm);
+    std::swap(m_gbmFile, to.m_gbmFile);
+    std::swap(m_framebuffer, to.m_framebuffer);
+    std::swap(m_platformName, to.m_platformName);
+    std::swap(m_objectSpace, to.m_objectSpace);
+}
+
+int OrvRenderContextEGL::createOnWindow(OrvWindowInfo* window) {
     m_failure[0] = '\0';
     if (window->width <= 0 || window->height <= 0) {
         return fail("size %dx%d: an offscreen frame needs at least 1x1 pixels.", window->width,
@@ -286,7 +324,17 @@ int OrvRenderContextEGL::chooseConfig(const OrvWindowInfo& window) {
 int OrvRenderContextEGL::createContext() {
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    m_context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, attributes);
+    const OrvRenderContextEGL* partner = sharingPartner();
+    if (partner != nullptr) {
+        m_context = eglCreateContext(m_display, m_config, partner->m_context, attributes);
+        m_objectSpace = partner->m_objectSpace;
+    }
+    // EGL refuses to share between contexts it cannot join; the context is
+    // then made on its own.
+    if (m_context == EGL_NO_CONTEXT) {
+        m_context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, attributes);
+        m_objectSpace = reinterpret_cast<uintptr_t>(m_context);
+    }
     if (m_context == EGL_NO_CONTEXT) {
         return fail("EGL made no desktop OpenGL compatibility-profile context (EGL error 0x%x).",
                     static_cast<unsigned int>(eglGetError()));
@@ -348,6 +396,20 @@ int OrvRenderContextEGL::createFramebuffer() {
     return 0;
 }
 
+const OrvRenderContextEGL* OrvRenderContextEGL::sharingPartner() const {
+    for (const OrvRenderContextEGL* other = s_firstContext; other != nullptr;
+         other = other->m_nextContext) {
+        if (other != this && other->m_context != EGL_NO_CONTEXT && other->m_display == m_display) {
+            return other;
+        }
+    }
+    return nullptr;
+}
+
+uintptr_t OrvRenderContextEGL::getObjectSpace() const {
+    return m_context != EGL_NO_CONTEXT ? m_objectSpace : 0;
+}
+
 bool OrvRenderContextEGL::drawsIntoPbuffer() const {
     return onSurfaceless();
 }
@@ -395,6 +457,7 @@ void OrvRenderContextEGL::releaseDisplay() {
     m_surface = EGL_NO_SURFACE;
     m_framebuffer = 0;
     m_platformName = "";
+    m_objectSpace = 0;
 }
 
 void OrvRenderContextEGL::makeCurrent() {

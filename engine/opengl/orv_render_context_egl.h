@@ -19,6 +19,12 @@ struct gbm_device;
 /// no pbuffers). Nothing is presented: swapBuffers waits until the frame is
 /// drawn, so that it can be read back.
 ///
+/// Every context of this kind on one EGL display shares its GL objects with
+/// the others alive there: on the surfaceless platform, whose display is one
+/// for the whole process, textures, buffers, display lists and programs made
+/// on one draw on all of them, and a second create keeps those of the context
+/// it replaces. A GBM device is the context's own, so nothing is shared there.
+///
 /// The context owns the EGL display connection, context and surface, and the
 /// GBM device and its file. The window information stays the application's:
 /// only its size and bits are read, and its X and GLX fields are left alone.
@@ -34,8 +40,11 @@ class OrvRenderContextEGL : public OrvRenderContext {
 
     /// Opens the surfaceless platform, else a GBM device, chooses a config
     /// for the bits of @p window and makes the context and its frame of
-    /// @p window's width and height; a second create releases the first
-    /// context before it starts. 0 with the context current on its offscreen
+    /// @p window's width and height, sharing the GL objects of a live context
+    /// of this kind on the same display. A second create releases the first
+    /// context once the new one stands, sharing its objects when both are on
+    /// one display, else with a WARNING line that they are lost. 0 with the
+    /// context current on its offscreen
     /// frame; -1 with a WARNING line saying what was missing (also kept in
     /// getFailure), and whatever the attempt made already released. A null
     /// @p window gives -1 with no line and keeps the context as it was.
@@ -58,6 +67,9 @@ class OrvRenderContextEGL : public OrvRenderContext {
     /// framebuffer object has no surface at all): always false, nothing
     /// changes.
     bool setSwapInterval(int interval) override;
+    /// The first EGL context of the group sharing its objects; 0 without a
+    /// context.
+    uintptr_t getObjectSpace() const override;
 
     /// "surfaceless" or "gbm" after a successful create, else "".
     const char* getPlatformName() const { return m_platformName; }
@@ -97,7 +109,13 @@ class OrvRenderContextEGL : public OrvRenderContext {
     int openGbm(const char* extensions);
     int initializeDisplay(void* display, const char* platformName);
     int chooseConfig(const OrvWindowInfo& window);
+    int createOnWindow(OrvWindowInfo* window);
     int createContext();
+    // A live context of this kind on the same display, whose objects a new
+    // one shares; null when there is none.
+    const OrvRenderContextEGL* sharingPartner() const;
+    // Moves what create made into @p to, leaving this context empty.
+    void handOver(OrvRenderContextEGL& to);
     int createPbuffer();
     int createFramebuffer();
     bool onSurfaceless() const;
@@ -116,4 +134,8 @@ class OrvRenderContextEGL : public OrvRenderContext {
     int m_stencilBits;
     const char* m_platformName;
     char m_failure[kFailureSize];
+    uintptr_t m_objectSpace;
+    // Every context of this kind, for a new one to find its sharing partner.
+    OrvRenderContextEGL* m_nextContext;
+    static OrvRenderContextEGL* s_firstContext;
 };

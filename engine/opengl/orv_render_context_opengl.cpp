@@ -7,6 +7,7 @@
 #include <GL/glx.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 #include "core/orv_log.h"
@@ -47,7 +48,21 @@ XVisualInfo* chooseVisual(Display* display, int screen, const OrvWindowInfo& inf
                         None};
     return glXChooseVisual(display, screen, attributes);
 }
+// GLX refuses to share between contexts it cannot join (one direct and one
+// indirect, say) with an X error; null then, and the caller makes the
+// context on its own.
+GLXContext createShared(Display* display, XVisualInfo* visual, GLXContext share) {
+    OrvXErrorTrap trap(display);
+    GLXContext context = glXCreateContext(display, visual, share, True);
+    if (trap.failed() && context != nullptr) {
+        glXDestroyContext(display, context);
+        context = nullptr;
+    }
+    return context;
+}
 }  // namespace
+
+OrvRenderContextOpenGL* OrvRenderContextOpenGL::s_firstContext = nullptr;
 
 OrvRenderContextOpenGL::OrvRenderContextOpenGL()
     : m_window(),
@@ -57,18 +72,53 @@ OrvRenderContextOpenGL::OrvRenderContextOpenGL()
       m_colormap(0),
       m_screen(0),
       m_swapControl(SWAP_CONTROL_NONE),
-      m_swapInterval(nullptr) {}
+      m_swapInterval(nullptr),
+      m_objectSpace(0),
+      m_nextContext(s_firstContext) {
+    s_firstContext = this;
+}
 
 OrvRenderContextOpenGL::~OrvRenderContextOpenGL() {
     destroy();
+    OrvRenderContextOpenGL** link = &s_firstContext;
+    while (*link != this) {
+        link = &(*link)->m_nextContext;
+    }
+    *link = m_nextContext;
 }
 
 int OrvRenderContextOpenGL::create(OrvWindowInfo* window) {
     if (window == nullptr) {
         return -1;
     }
-    // A second create replaces the first instead of losing its X resources.
-    destroy();
+    // A second create replaces the first instead of losing its X resources;
+    // the first stands until this one is made, so that the new GL context
+    // can share its objects.
+    OrvRenderContextOpenGL previous;
+    handOver(previous);
+    const int result = createOnWindow(window);
+    if (result == 0 && previous.getObjectSpace() != 0 && !sharesObjectsWith(&previous)) {
+        OrvLog::getInstance()->write(OrvLog::WARNING,
+                                     "OrvRenderContextOpenGL::create(): the new GL context "
+                                     "cannot share the objects of the one it replaces; textures, "
+                                     "buffers, display lists and programs made there are lost.");
+    }
+    return result;
+}
+
+void OrvRenderContextOpenGL::handOver(OrvRenderContextOpenGL& to) {
+    std::swap(m_window, to.m_window);
+    std::swap(m_hasWindow, to.m_hasWindow);
+    std::swap(m_lost, to.m_lost);
+    std::swap(m_watch, to.m_watch);
+    std::swap(m_colormap, to.m_colormap);
+    std::swap(m_screen, to.m_screen);
+    std::swap(m_swapControl, to.m_swapControl);
+    std::swap(m_swapInterval, to.m_swapInterval);
+    std::swap(m_objectSpace, to.m_objectSpace);
+}
+
+int OrvRenderContextOpenGL::createOnWindow(OrvWindowInfo* window) {
     if (window->display == nullptr || window->window == 0) {
         OrvLog::getInstance()->write(OrvLog::WARNING,
                                      "OrvRenderContextOpenGL::create(): no X display or window.");
@@ -133,7 +183,14 @@ int OrvRenderContextOpenGL::createSurface() {
     m_window.deviceContext = surface;
     m_watch = ORV_NEW OrvXErrorTrap(display, surface);
 
-    m_window.glContext = glXCreateContext(display, visual, nullptr, True);
+    const OrvRenderContextOpenGL* partner = sharingPartner();
+    m_window.glContext =
+        partner != nullptr ? createShared(display, visual, partner->m_window.glContext) : nullptr;
+    m_objectSpace = partner != nullptr ? partner->m_objectSpace : 0;
+    if (m_window.glContext == nullptr) {
+        m_window.glContext = glXCreateContext(display, visual, nullptr, True);
+        m_objectSpace = reinterpret_cast<uintptr_t>(m_window.glContext);
+    }
     XFree(visual);
     if (m_window.glContext == nullptr || trap.failed()) {
         OrvLog::getInstance()->write(OrvLog::WARNING,
@@ -145,6 +202,21 @@ int OrvRenderContextOpenGL::createSurface() {
     }
     chooseSwapControl();
     return 0;
+}
+
+const OrvRenderContextOpenGL* OrvRenderContextOpenGL::sharingPartner() const {
+    for (const OrvRenderContextOpenGL* other = s_firstContext; other != nullptr;
+         other = other->m_nextContext) {
+        if (other != this && other->m_window.glContext != nullptr &&
+            other->m_window.display == m_window.display && other->m_screen == m_screen) {
+            return other;
+        }
+    }
+    return nullptr;
+}
+
+uintptr_t OrvRenderContextOpenGL::getObjectSpace() const {
+    return m_window.glContext != nullptr ? m_objectSpace : 0;
 }
 
 int OrvRenderContextOpenGL::destroy() {
@@ -171,6 +243,7 @@ int OrvRenderContextOpenGL::destroy() {
     m_lost = false;
     m_swapControl = SWAP_CONTROL_NONE;
     m_swapInterval = nullptr;
+    m_objectSpace = 0;
     return 0;
 }
 

@@ -17,6 +17,11 @@ class OrvXErrorTrap;
 /// It also finds the driver's entry points by name and sets the swap interval
 /// through whichever GLX swap-control extension its screen offers.
 ///
+/// Every context of this kind on one X display and screen shares its GL
+/// objects with the others alive there, and a second create makes its new GL
+/// context share those of the one it replaces before that one goes: textures,
+/// buffers, display lists and programs made on one draw on all of them.
+///
 /// A window the application destroys under the context takes the drawing
 /// window with it: the next X or GLX call on it reports a WARNING instead of
 /// ending the process, nothing is drawn or presented afterwards, and destroy
@@ -42,8 +47,12 @@ class OrvRenderContextOpenGL : public OrvRenderContext {
 
     /// Covers @p window's X window with a drawing window of a GLX visual for
     /// its colour, depth and stencil bits, makes a GL context on it, makes
-    /// that current and chooses the swap-control extension; a second create
-    /// releases the first surface before it starts. A record with a display
+    /// that current and chooses the swap-control extension. The GL context
+    /// shares its objects with a live context of this kind on the same
+    /// display and screen when there is one; a second create releases the
+    /// first surface only once the new one stands, so that its objects live
+    /// on in the new context. When GLX refuses the sharing, the context is
+    /// made without it and a WARNING line says the objects are lost. A record with a display
     /// and window is copied, and the drawing window and GL context are
     /// written back into its deviceContext and glContext (0 and null for what
     /// was not made); the record is not touched again. 0 on success; -1 with a
@@ -71,6 +80,9 @@ class OrvRenderContextOpenGL : public OrvRenderContext {
     /// result does not mean the driver has the function. Null for a null
     /// @p name.
     OrvProc getProcAddress(const char* name) override;
+    /// The first GL context of the group sharing its objects; 0 before create,
+    /// after destroy and when create made no GL context.
+    uintptr_t getObjectSpace() const override;
     /// False without a swap-control extension, outside create and destroy,
     /// once the drawing window is gone, and for 0 with only the SGI
     /// extension, which refuses it.
@@ -95,7 +107,13 @@ class OrvRenderContextOpenGL : public OrvRenderContext {
     typedef int (*SwapIntervalMESA)(unsigned int interval);
     typedef int (*SwapIntervalSGI)(int interval);
 
+    int createOnWindow(OrvWindowInfo* window);
     int createSurface();
+    // A live context of this kind on the same display and screen, whose
+    // objects a new GL context shares; null when there is none.
+    const OrvRenderContextOpenGL* sharingPartner() const;
+    // Moves what create made into @p to, leaving this context empty.
+    void handOver(OrvRenderContextOpenGL& to);
     void chooseSwapControl();
     bool applySwapInterval(int interval);
     void releaseSurface();
@@ -119,4 +137,8 @@ class OrvRenderContextOpenGL : public OrvRenderContext {
     SwapControl m_swapControl;
     /// The chosen extension's entry point, cast to its type at the call.
     OrvProc m_swapInterval;
+    uintptr_t m_objectSpace;
+    // Every context of this kind, for a new one to find its sharing partner.
+    OrvRenderContextOpenGL* m_nextContext;
+    static OrvRenderContextOpenGL* s_firstContext;
 };

@@ -147,3 +147,43 @@ TEST(RenderContext, CreatingAgainReplacesTheFirstSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+// GL objects belong to the context that made them and to those sharing its
+// objects. The engine's GLX contexts on one display and screen share theirs,
+// so a renderer moved between them draws what it made; a GLX and an EGL
+// context share nothing, and a renderer moved across says so with a WARNING
+// instead of drawing in silence with names the new context does not have.
+TEST(RenderContextSharing, ContextsOfOneKindShareAndOfDifferentKindsDoNot) {
+    OrvTestLog log(OrvLog::DEBUG);
+    OrvGlTestWindow window;
+    ASSERT_EQ(window.open(), "");
+    OrvRenderContextOpenGL second;
+    ASSERT_EQ(second.create(&window.info), 0);
+    EXPECT_TRUE(second.sharesObjectsWith(&window.glxContext));
+    EXPECT_FALSE(second.sharesObjectsWith(nullptr));
+
+    OrvRendererOpenGL renderer;
+    renderer.setContext(&second);
+    ASSERT_EQ(renderer.initialize(), OrvRenderer::RESULT_OK);
+    window.glxContext.makeCurrent();
+    renderer.setContext(&window.glxContext);
+    EXPECT_TRUE(log.messagesWith("shares no GL objects").empty());
+
+    // EGL is made current only once GLX lets go of the thread.
+    glXMakeCurrent(window.info.display, None, nullptr);
+    OrvRenderContextEGL offscreen;
+    ASSERT_EQ(offscreen.create(&window.info), 0);
+    EXPECT_FALSE(offscreen.sharesObjectsWith(&window.glxContext));
+    renderer.setContext(&offscreen);
+    EXPECT_EQ(log.messagesWith("OrvRendererOpenGL::setContext(): the new context shares no GL "
+                               "objects with the one before it; textures, buffers, display lists "
+                               "and programs made there do not draw on it.")
+                  .size(),
+              1u);
+    renderer.terminate();
+    offscreen.destroy();
+}
+
+}  // namespace

@@ -1,13 +1,16 @@
 // Textured meshes drawn by the real renderer: the same textured picture on
 // all four drawing paths, two units modulating each other, mipmaps at a
-// distance, GL names freed once, bad files drawing untextured, and the back
-// buffer written as PNG.
+// distance, GL names freed once, bad files drawing untextured, the back
+// buffer written as PNG, and textures, buffers and lists that draw on after
+// their render context is made again or another one is made current.
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "orv_mesh_picture_gl_test.h"
+#include "orv_test_context.h"
 #include "orv_test_images.h"
 #include "orvane.h"
 
@@ -268,6 +271,54 @@ TEST_F(TextureGlTest, BackBufferWrittenAsPngReadsBackAsDrawn) {
     EXPECT_EQ(differing, 0);
     shot.release();
     back.release();
+}
+
+// GL names belong to the GL context that made them and to those sharing
+// its objects. A render context made again on the same object (what a
+// program does on a resize or after losing its window) and a second engine
+// context made current after drawing must draw the textured box from the
+// texture, buffers and lists made before, on every path, as it was drawn
+// there: not black, not gone.
+class TextureContextGlTest : public TextureGlTest {
+  protected:
+    template <typename Change>
+    void expectSamePictureAfter(const char* name, Change change) {
+        OrvMaterial* m = material("checker");
+        ASSERT_EQ(m->setTexture(0, checker("red_white", kRed, kWhite)), 0);
+        OrvMesh* b = box(m);
+        std::vector<OrvPicture> before;
+        for (DrawPath path : kAllPaths) {
+            // The first frame makes the lists and buffers, the second draws them.
+            frame({b}, path);
+            before.push_back(frame({b}, path));
+        }
+        change();
+        setUpView();
+        for (size_t i = 0; i < std::size(kAllPaths); ++i) {
+            const OrvPicture after = frame({b}, kAllPaths[i]);
+            after.keep(std::string(name) + "_" + pathName(kAllPaths[i]));
+            EXPECT_EQ(differingPixels(after, before[i]), 0)
+                << name << " " << pathName(kAllPaths[i]);
+        }
+        EXPECT_TRUE(log.messagesWith("lost").empty());
+        EXPECT_TRUE(log.messagesWith("shares no GL objects").empty());
+    }
+};
+
+TEST_F(TextureContextGlTest, ContextMadeAgainDrawsWhatTheOldOneMade) {
+    expectSamePictureAfter("context_made_again", [this] {
+        ASSERT_EQ(context->create(&window.info), 0);
+        engine->setCurrentRenderContext(context);
+    });
+}
+
+TEST_F(TextureContextGlTest, SecondContextDrawsWhatTheFirstMade) {
+    expectSamePictureAfter("second_context", [this] {
+        OrvRenderContext* second = engine->createRenderContext(orvTestContextKind());
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(second->create(&window.info), 0);
+        engine->setCurrentRenderContext(second);
+    });
 }
 
 }  // namespace

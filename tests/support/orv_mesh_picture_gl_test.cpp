@@ -7,10 +7,15 @@ void OrvMeshPictureGlTest::SetUp() {
     if (HasFatalFailure()) {
         return;
     }
-    renderer->setPerspective(45.0f, 640.0f / 480.0f, 1.0f, m_farPlane);
-    lookFrom(90, 110, 160);
     light.setDefaults();
     light.position[0] = 100;
+    setUpView();
+}
+
+void OrvMeshPictureGlTest::setUpView() {
+    renderer->setViewport(0, 0, window.info.width, window.info.height);
+    renderer->setPerspective(45.0f, 640.0f / 480.0f, 1.0f, m_farPlane);
+    lookFrom(90, 110, 160);
     renderer->loadViewMatrix();
     renderer->enableLight(&light);
     renderer->setLightColors(&light);

@@ -23,6 +23,9 @@ class OrvMeshPictureGlTest : public OrvEngineGlTest {
 
     void SetUp() override;
 
+    // The projection, the view and the light SetUp gives, sent again: a
+    // render context made after SetUp starts from GL's defaults.
+    void setUpView();
     // Looks at the origin from the point, up along y.
     void lookFrom(float x, float y, float z);
     // One frame of the meshes on the path, read back.

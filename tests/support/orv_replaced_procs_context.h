@@ -20,6 +20,7 @@ class OrvReplacedProcsContext : public OrvRenderContext {
     void swapBuffers() override { m_real->swapBuffers(); }
     OrvProc getProcAddress(const char* name) override;
     bool setSwapInterval(int interval) override { return m_real->setSwapInterval(interval); }
+    uintptr_t getObjectSpace() const override { return m_real->getObjectSpace(); }
 
     std::map<std::string, OrvProc> procs;
 
