@@ -17,10 +17,11 @@ class OrvXErrorTrap;
 /// It also finds the driver's entry points by name and sets the swap interval
 /// through whichever GLX swap-control extension its screen offers.
 ///
-/// Every context of this kind on one X display and screen shares its GL
-/// objects with the others alive there, and a second create makes its new GL
-/// context share those of the one it replaces before that one goes: textures,
-/// buffers, display lists and programs made on one draw on all of them.
+/// Every context of this kind on one X display connection and screen shares
+/// its GL objects with the others alive there, and a second create makes its
+/// new GL context share those of the one it replaces before that one goes:
+/// textures, buffers, display lists and programs made on one draw on all of
+/// them.
 ///
 /// A window the application destroys under the context takes the drawing
 /// window with it: the next X or GLX call on it reports a WARNING instead of
