@@ -299,6 +299,31 @@ TEST(RendererCapabilityStrings, AGroupWithAMissingEntryPointIsSwitchedOff) {
     }
 }
 
+// Entry points belong to the context they came from. A renderer moved to
+// another context after initialize reads that one's capabilities and entry
+// points again: here the first context hands out no buffer entry points and
+// the second does. Setting the same context again reads nothing.
+TEST(RendererCapabilityStrings, AnotherContextHasItsEntryPointsReadAgain) {
+    OrvGlTestWindow window;
+    ASSERT_EQ(window.open(), "");
+    OrvTestLog log(OrvLog::DEBUG);
+    OrvReplacedProcsContext withoutBuffers(&window.context);
+    withoutBuffers.procs["glGenBuffersARB"] = nullptr;
+    OrvRendererOpenGL renderer;
+    renderer.setContext(&withoutBuffers);
+    ASSERT_EQ(renderer.initialize(), OrvRenderer::RESULT_OK);
+    EXPECT_FALSE(renderer.capabilities().hasBufferObjects());
+    renderer.setContext(&window.context);
+    EXPECT_TRUE(renderer.capabilities().hasBufferObjects());
+    EXPECT_NE(renderer.capabilities().entryPoints().glGenBuffersARB, nullptr);
+    renderer.setContext(&window.context);
+    EXPECT_EQ(log.messagesWith("OrvRendererOpenGL::setContext(): another context is current; its "
+                               "capabilities and entry points are read.")
+                  .size(),
+              1u);
+    renderer.terminate();
+}
+
 // The context chooses the swap-control extension from its screen's GLX
 // extension string, as a word, never from a non-null entry point.
 TEST(RenderContextSwapControl, TheSwapIntervalComesFromTheGlxExtensionString) {
