@@ -6,6 +6,7 @@
 //
 // A run that cannot render or write says why on standard error, in the words
 // of the engine's first WARNING line, and exits with a non-zero code.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,18 +28,40 @@ struct Options {
     std::string output;
 };
 
+// A whole decimal number from least to INT_MAX between first and last, and
+// nothing else: no sign, no blank, no trailing junk. Out of range fails rather
+// than wrapping, so a huge size or frame count is not taken for a small one.
+bool parseNumber(const char* first, const char* last, int least, int* value) {
+    int parsed = 0;
+    const std::from_chars_result read = std::from_chars(first, last, parsed);
+    if (first == last || *first < '0' || *first > '9' || read.ec != std::errc() ||
+        read.ptr != last || parsed < least) {
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+// "WxH"; the sizes the EGL context refuses (0, or over the driver's limit)
+// pass here so that it can say why.
+bool parseSize(const char* text, Options* options) {
+    const char* end = text + std::strlen(text);
+    const char* x = std::strchr(text, 'x');
+    return x != nullptr && parseNumber(text, x, 0, &options->width) &&
+           parseNumber(x + 1, end, 0, &options->height);
+}
+
 // Every argument understood, or false.
 bool parseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
-        char end = 0;
         if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
-            if (std::sscanf(argv[++i], "%d%c", &options->frames, &end) != 1 ||
-                options->frames < 1) {
+            const char* count = argv[++i];
+            if (!parseNumber(count, count + std::strlen(count), 1, &options->frames)) {
                 return false;
             }
         } else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d%c", &options->width, &options->height, &end) != 2) {
+            if (!parseSize(argv[++i], options)) {
                 return false;
             }
         } else if (argv[i][0] != '-' && options->output.empty()) {

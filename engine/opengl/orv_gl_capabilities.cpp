@@ -18,6 +18,7 @@ void OrvGlCapabilities::reset() {
     m_minorVersion = 0;
     m_openGL2 = false;
     m_bufferObjects = false;
+    m_pixelBuffers = false;
     m_arbShaders = false;
     m_gl2Shaders = false;
     m_entryPoints = {};
@@ -40,6 +41,7 @@ int OrvGlCapabilities::detect(const char* version, const char* extensions,
     const unsigned shaders = detectShaders(extensions);
     load(GROUP_RANGE | (m_bufferObjects ? GROUP_BUFFERS : 0) | shaders, context);
     keepCompleteGroups(context);
+    detectPixelBuffers(extensions);
     return OrvRenderer::RESULT_OK;
 }
 
@@ -74,6 +76,15 @@ void OrvGlCapabilities::detectBuffers(const char* extensions) {
             ? "OrvRendererOpenGL::initialize(): vertex_buffer_object supported - very good - "
               "you're ready for high polycount!!!"
             : "OrvRendererOpenGL::initialize(): vertex_buffer_object NOT supported.");
+}
+
+// Writes no line: the renderer only keeps the program's pixel buffers out of
+// its own reads and uploads.
+void OrvGlCapabilities::detectPixelBuffers(const char* extensions) {
+    const bool core = m_majorVersion > 2 || (m_majorVersion == 2 && m_minorVersion >= 1);
+    m_pixelBuffers = m_bufferObjects && m_entryPoints.glBindBufferARB != nullptr &&
+                     (core || hasExtension(extensions, "GL_ARB_pixel_buffer_object") ||
+                      hasExtension(extensions, "GL_EXT_pixel_buffer_object"));
 }
 
 unsigned OrvGlCapabilities::detectShaders(const char* extensions) {

@@ -102,7 +102,7 @@
 
 /// OrvGlCapabilities: what the OpenGL driver behind the current context offers,
 /// read once when the renderer initialises and fixed afterwards: the version,
-/// four capability flags and the entry points loaded by name. The renderer
+/// the capability flags and the entry points loaded by name. The renderer
 /// reads them through the const getters; nothing else writes them.
 class OrvGlCapabilities {
   public:
@@ -166,6 +166,12 @@ class OrvGlCapabilities {
     bool hasBufferObjects() const {
         return m_bufferObjects;
     }
+    /// Pixel buffer objects (OpenGL 2.1, GL_ARB_pixel_buffer_object or
+    /// GL_EXT_pixel_buffer_object), bound through the buffer-object entry
+    /// points, which are loaded.
+    bool hasPixelBuffers() const {
+        return m_pixelBuffers;
+    }
     /// GLSL through GL_ARB_shader_objects and GL_ARB_shading_language_100. Its
     /// entry points are loaded only when it is the path in use, without
     /// hasGl2Shaders, which every GPU program operation tests first.
@@ -184,6 +190,7 @@ class OrvGlCapabilities {
   private:
     void reset();
     void detectBuffers(const char* extensions);
+    void detectPixelBuffers(const char* extensions);
     /// Returns the entry-point groups of the GLSL path chosen.
     unsigned detectShaders(const char* extensions);
     void load(unsigned groups, OrvRenderContext* context);
@@ -200,6 +207,7 @@ class OrvGlCapabilities {
     int32_t m_minorVersion;
     bool m_openGL2;
     bool m_bufferObjects;
+    bool m_pixelBuffers;
     bool m_arbShaders;
     bool m_gl2Shaders;
     EntryPoints m_entryPoints;

@@ -13,6 +13,7 @@
 
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
+#include "opengl/orv_gl_pixel_store.h"
 #include "render/orv_text_info.h"
 #include "render/orv_window_info.h"
 
@@ -74,12 +75,6 @@ void compileGlyph(FT_GlyphSlot glyph, GLuint list) {
 // Codes the font has no glyph for get no list: calling an undefined list draws
 // nothing.
 void compileGlyphs(FT_Face face, GLuint base) {
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
     for (int code = 0; code < OrvRendererOpenGL::kFontGlyphs; ++code) {
         const FT_UInt index = FT_Get_Char_Index(face, code);
         if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0 &&
@@ -87,7 +82,6 @@ void compileGlyphs(FT_Face face, GLuint base) {
             compileGlyph(face->glyph, base + code);
         }
     }
-    glPopClientAttrib();
 }
 
 bool buildGlyphLists(const FontFile& font, int pixelHeight, GLuint base) {
@@ -130,7 +124,13 @@ int OrvRendererOpenGL::createFont(OrvTextInfo* text, OrvWindowInfo* window) {
     FontFile font = {};
     const bool found = findFont(text->faceName, pixelHeight, &font);
     const GLuint base = found ? glGenLists(kFontLists) : 0;
-    const bool built = base != 0 && buildGlyphLists(font, pixelHeight, base);
+    bool built = false;
+    if (base != 0) {
+        // Glyph rows are whole bytes, most significant bit first, with no
+        // padding, in client memory whatever the program's pixel store says.
+        const OrvGlPixelStore store(m_capabilities, OrvGlPixelStore::UNPACK, 1);
+        built = buildGlyphLists(font, pixelHeight, base);
+    }
     if (font.match != nullptr) {
         FcPatternDestroy(font.match);
     }
@@ -145,7 +145,7 @@ int OrvRendererOpenGL::createFont(OrvTextInfo* text, OrvWindowInfo* window) {
         return -1;
     }
     text->listBase = base;
-    // The glyphs were compiled with pixel-store pushes of their own.
+    // The glyphs were compiled around the state cache.
     invalidateStateCache();
     return 0;
 }

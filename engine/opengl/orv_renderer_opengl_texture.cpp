@@ -10,6 +10,7 @@
 #include "opengl/orv_renderer_opengl.h"
 
 #include "core/orv_log.h"
+#include "opengl/orv_gl_pixel_store.h"
 #include "render/orv_image.h"
 #include "render/orv_mesh_data.h"
 #include "render/orv_texture_data.h"
@@ -126,7 +127,6 @@ void OrvRendererOpenGL::uploadLevels(const OrvTextureData* texture, const OrvIma
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapFor(texture->wrapT));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterFor(texture->minFilter, mipmapped));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterFor(texture->magFilter, false));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (mipmapped && caps.mipmapMethod() == OrvGlTextureCapabilities::MIPMAP_GLU) {
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, image->width, image->height, GL_RGBA,
                           GL_UNSIGNED_BYTE, image->pixels);
@@ -151,6 +151,9 @@ int OrvRendererOpenGL::createTexture(OrvTextureData* texture, const OrvImage* im
     const OrvGlTextureCapabilities& caps = textureCapabilities();
     const int width = uploadSide(image->width, caps);
     const int height = uploadSide(image->height, caps);
+    // GLU's scaling and mipmaps, and the upload itself, go by the pixel
+    // store, which the program may have set for its own pictures.
+    const OrvGlPixelStore store(m_capabilities, OrvGlPixelStore::PACK | OrvGlPixelStore::UNPACK, 4);
     OrvImage scaled = {};
     if (width != image->width || height != image->height) {
         if (!scaled.allocate(width, height)) {
@@ -248,9 +251,13 @@ int OrvRendererOpenGL::readBackBuffer(OrvImage* image) {
     if (framebuffer == 0) {
         glReadBuffer(GL_BACK);
     }
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(m_viewport[0], m_viewport[1], image->width, image->height, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image->pixels);
+    {
+        // The program's row length or skips would write past the picture, and
+        // its pixel-pack buffer would take the pixels instead.
+        const OrvGlPixelStore store(m_capabilities, OrvGlPixelStore::PACK, 4);
+        glReadPixels(m_viewport[0], m_viewport[1], image->width, image->height, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image->pixels);
+    }
     // GL gives the bottom row first.
     const size_t rowBytes = image->rowBytes();
     for (int top = 0, bottom = image->height - 1; top < bottom; ++top, --bottom) {

@@ -26,13 +26,22 @@ bool OrvImageDecodeStatus::checkSize(uint32_t width, uint32_t height) {
     return false;
 }
 
-bool OrvImageDecodeStatus::allocate(OrvImage* image, uint32_t width, uint32_t height) {
+bool OrvImageDecodeStatus::checkBudget(uint32_t width, uint32_t height) {
     if (!checkSize(width, height)) {
         return false;
     }
-    const size_t bytes = static_cast<size_t>(width) * height * OrvImage::kChannels;
-    if (bytes > memoryLimit ||
-        !image->allocate(static_cast<int32_t>(width), static_cast<int32_t>(height))) {
+    if (static_cast<size_t>(width) * height * OrvImage::kChannels > memoryLimit) {
+        fail(RESULT_OUT_OF_MEMORY, "out of memory for %u x %u pixels", width, height);
+        return false;
+    }
+    return true;
+}
+
+bool OrvImageDecodeStatus::allocate(OrvImage* image, uint32_t width, uint32_t height) {
+    if (!checkBudget(width, height)) {
+        return false;
+    }
+    if (!image->allocate(static_cast<int32_t>(width), static_cast<int32_t>(height))) {
         fail(RESULT_OUT_OF_MEMORY, "out of memory for %u x %u pixels", width, height);
         return false;
     }

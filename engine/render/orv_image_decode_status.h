@@ -45,9 +45,14 @@ struct OrvImageDecodeStatus {
     /// Refuses a side outside 1 to kMaxSide with RESULT_BAD_SIZE; true when both
     /// sides fit.
     bool checkSize(uint32_t width, uint32_t height);
+    /// Refuses what checkSize() refuses, then width x height RGBA pixels over
+    /// the budget with RESULT_OUT_OF_MEMORY; true when they fit. A decoder
+    /// asks before its library takes memory of its own for the picture.
+    bool checkBudget(uint32_t width, uint32_t height);
     /// Takes width x height RGBA pixels for the image, or records
     /// RESULT_OUT_OF_MEMORY when they exceed the budget or cannot be had.
-    /// The size is checked first as by checkSize(). Returns true when the image
-    /// holds the new zero-filled pixels; on false it may have been emptied.
+    /// The size and budget are checked first as by checkBudget(). Returns true
+    /// when the image holds the new zero-filled pixels; on false it may have
+    /// been emptied.
     bool allocate(OrvImage* image, uint32_t width, uint32_t height);
 };

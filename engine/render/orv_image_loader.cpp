@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "core/orv_file.h"
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
 #include "render/orv_image.h"
@@ -42,16 +44,11 @@ int failRead(OrvImageDecodeStatus* status, int error) {
                         strerror(error));
 }
 
-// The file's size, or -1 with the cause recorded. A folder opens like a file
-// but has no bytes to read.
+// The file's size, or -1 with the cause recorded.
 long fileSize(FILE* file, OrvImageDecodeStatus* status) {
     struct stat about = {};
     if (fstat(fileno(file), &about) != 0) {
         failRead(status, errno);
-        return -1;
-    }
-    if (S_ISDIR(about.st_mode)) {
-        failRead(status, EISDIR);
         return -1;
     }
     if (about.st_size > OrvImageLoader::kMaxFileBytes) {
@@ -76,6 +73,8 @@ uint8_t* readWhole(FILE* file, size_t* size, OrvImageDecodeStatus* status) {
                      "out of memory for the file's %ld bytes", length);
         return nullptr;
     }
+    // A file cut shorter since fstat sets no error of its own.
+    errno = 0;
     *size = fread(bytes, 1, static_cast<size_t>(length), file);
     if (*size != static_cast<size_t>(length) || ferror(file) != 0) {
         failRead(status, errno != 0 ? errno : EIO);
@@ -83,6 +82,26 @@ uint8_t* readWhole(FILE* file, size_t* size, OrvImageDecodeStatus* status) {
         return nullptr;
     }
     return bytes;
+}
+
+// The file at path opened for reading, or null with the cause recorded. A
+// folder opens like a file but has no bytes to read, and a FIFO or a device
+// would keep the read waiting.
+FILE* openRegular(const char* path, OrvImageDecodeStatus* status) {
+    const int fd = OrvFile::openToRead(path);
+    if (fd < 0) {
+        status->fail(OrvImageDecodeStatus::RESULT_CANNOT_OPEN, "cannot open the file (%s)",
+                     strerror(errno));
+        return nullptr;
+    }
+    const char* notRegular = OrvFile::whyNotRegular(fd);
+    FILE* file = notRegular == nullptr ? fdopen(fd, "rb") : nullptr;
+    if (file == nullptr) {
+        status->fail(OrvImageDecodeStatus::RESULT_CANNOT_READ, "cannot read the file (%s)",
+                     notRegular != nullptr ? notRegular : strerror(errno));
+        close(fd);
+    }
+    return file;
 }
 
 OrvImageDecodeStatus freshStatus() {
@@ -100,11 +119,8 @@ int OrvImageLoader::loadFile(const char* path, OrvImage* image) {
         return report(path, status);
     }
     image->release();
-    errno = 0;
-    FILE* file = fopen(path, "rb");
+    FILE* file = openRegular(path, &status);
     if (file == nullptr) {
-        status.fail(OrvImageDecodeStatus::RESULT_CANNOT_OPEN, "cannot open the file (%s)",
-                    strerror(errno));
         return report(path, status);
     }
     size_t size = 0;

@@ -1,10 +1,13 @@
 // libjpeg reports errors through its error manager, whose exit here jumps
 // back out of the library; warnings are dropped except the one for data that
-// ends early, which ends the decode as truncated.
+// ends early, which ends the decode as truncated. Its progress monitor ends a
+// decode with too many scans the same way.
 #include "render/orv_jpeg_decoder.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <cstdio>
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 
 #include <jerror.h>
@@ -15,10 +18,18 @@
 
 namespace {
 
+// A progressive picture may repeat its scans without end, each one a pass
+// over the whole picture: 25,000 scans take half a minute. A real one has
+// about ten; libjpeg-turbo's own guard against such files stops at a few
+// hundred.
+constexpr int kMaxScans = 500;
+
 struct JpegErrors {
     jpeg_error_mgr manager;
+    jpeg_progress_mgr progress;
     jmp_buf jump;
     bool truncated;
+    bool tooManyScans;
     char message[JMSG_LENGTH_MAX];
 };
 
@@ -33,6 +44,15 @@ void leaveOnEarlyEnd(j_common_ptr info, int level) {
     JpegErrors* errors = reinterpret_cast<JpegErrors*>(info->err);
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
         errors->truncated = true;
+        longjmp(errors->jump, 1);
+    }
+}
+
+// libjpeg calls it before each scan it reads, among other times.
+void leaveOnTooManyScans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
+        JpegErrors* errors = reinterpret_cast<JpegErrors*>(info->err);
+        errors->tooManyScans = true;
         longjmp(errors->jump, 1);
     }
 }
@@ -60,9 +80,17 @@ bool readImage(jpeg_decompress_struct* info, JpegErrors* errors, const uint8_t* 
         return false;
     }
     jpeg_create_decompress(info);
+    // A progressive picture's coefficients are held whole, up to six bytes a
+    // pixel, and taken at jpeg_start_decompress: the picture must fit the
+    // budget before that, and libjpeg's own memory is held to it too (past
+    // it, libjpeg asks for a backing store it does not have and fails).
+    info->mem->max_memory_to_use =
+        static_cast<long>(std::clamp<size_t>(status->memoryLimit, 1, LONG_MAX));
+    info->progress = &errors->progress;
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
-    if (!status->checkSize(info->image_width, info->image_height) || !chooseOutput(info, status)) {
+    if (!status->checkBudget(info->image_width, info->image_height) ||
+        !chooseOutput(info, status)) {
         return false;
     }
     jpeg_start_decompress(info);
@@ -85,6 +113,11 @@ void recordFailure(const jpeg_decompress_struct& info, const JpegErrors& errors,
         status->fail(OrvImageDecodeStatus::RESULT_TRUNCATED, "truncated JPEG data");
         return;
     }
+    if (errors.tooManyScans) {
+        status->fail(OrvImageDecodeStatus::RESULT_UNSUPPORTED,
+                     "unsupported JPEG format: more than %d scans", kMaxScans);
+        return;
+    }
     // libjpeg refuses empty and oversized pictures itself; they get the same
     // cause as in any other format.
     if ((code == JERR_EMPTY_IMAGE || code == JERR_IMAGE_TOO_BIG) &&
@@ -94,6 +127,12 @@ void recordFailure(const jpeg_decompress_struct& info, const JpegErrors& errors,
     if (code == JERR_OUT_OF_MEMORY) {
         status->fail(OrvImageDecodeStatus::RESULT_OUT_OF_MEMORY, "out of memory in libjpeg (%s)",
                      errors.message);
+        return;
+    }
+    if (code == JERR_NO_BACKING_STORE) {
+        status->fail(OrvImageDecodeStatus::RESULT_OUT_OF_MEMORY,
+                     "out of memory in libjpeg (over the budget of %zu bytes)",
+                     status->memoryLimit);
         return;
     }
     status->fail(OrvImageDecodeStatus::RESULT_CORRUPT, "corrupt JPEG data (%s)", errors.message);
@@ -112,6 +151,7 @@ void OrvJpegDecoder::decode(const uint8_t* data, size_t size, OrvImage* image,
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = leaveOnError;
     errors.manager.emit_message = leaveOnEarlyEnd;
+    errors.progress.progress_monitor = leaveOnTooManyScans;
     if (!readImage(&info, &errors, data, size, image, status)) {
         image->release();
         recordFailure(info, errors, status);

@@ -9,9 +9,12 @@ struct OrvImage;
 struct OrvImageDecodeStatus;
 
 /// JPEG data in memory to an RGBA picture through libjpeg-turbo.
-/// Grey and colour (YCbCr or RGB) pictures are taken; CMYK and YCCK are refused
-/// as unsupported. Data that ends early counts as truncated, although libjpeg
-/// itself would only warn and fill the rest with grey.
+/// Grey and colour (YCbCr or RGB) pictures are taken, baseline or progressive;
+/// CMYK and YCCK, and progressive pictures of more than 500 scans, are refused
+/// as unsupported. The picture's pixels must fit the budget before libjpeg
+/// takes any memory for it, and libjpeg's own memory is held to the budget.
+/// Data that ends early counts as truncated, although libjpeg itself would
+/// only warn and fill the rest with grey.
 class OrvJpegDecoder {
   public:
     /// True when data starts with a JPEG start-of-image marker; false for null

@@ -79,7 +79,11 @@ bool setUpTransforms(png_structp png, png_infop info, OrvImageDecodeStatus* stat
     if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) {
         png_set_gray_to_rgb(png);
     }
-    if ((type & PNG_COLOR_MASK_ALPHA) == 0) {
+    // A tRNS chunk names one colour that stands for transparent; libpng
+    // keeps it only in pictures without an alpha channel.
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
+        png_set_tRNS_to_alpha(png);
+    } else if ((type & PNG_COLOR_MASK_ALPHA) == 0) {
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     }
     return true;

@@ -10,7 +10,8 @@ struct OrvImageDecodeStatus;
 
 /// PNG through libpng, both ways. decode turns PNG data in memory
 /// into an RGBA picture: 8-bit grey, grey with alpha, RGB and RGBA, interlaced
-/// or not; palettes and other bit depths are refused as unsupported. write
+/// or not, the colour a tRNS chunk names transparent; palettes and other bit
+/// depths are refused as unsupported. write
 /// stores an RGBA picture as an 8-bit RGBA PNG file. libpng reports errors by
 /// jumping out of its calls, so no C++ object lives across them.
 class OrvPngCodec {

@@ -1,6 +1,5 @@
 #include "scene/orv_gpu_shader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/orv_file.h"
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
 #include "render/orv_renderer.h"
@@ -235,13 +235,13 @@ int OrvGpuShader::loadPixelShaderFromMemory(const char* buffer, int length) {
     return _loadFromMemory(kPixelStage, buffer, length);
 }
 
-// The file is opened without blocking so that a FIFO or device given as a
-// path is refused instead of waiting for a writer.
+// A FIFO or device given as a path is refused instead of waiting for a
+// writer.
 int OrvGpuShader::_loadFromFile(const OrvGpuShaderStage& stage, const char* path) {
     OrvLog* log = OrvLog::getInstance();
-    int fd = path != nullptr ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    int fd = OrvFile::openToRead(path);
     struct stat info;
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd < 0 || OrvFile::whyNotRegular(fd) != nullptr || fstat(fd, &info) != 0) {
         if (fd >= 0) {
             close(fd);
         }

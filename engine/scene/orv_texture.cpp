@@ -1,5 +1,7 @@
 #include "scene/orv_texture.h"
 
+#include <cstring>
+
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
 #include "core/orv_string.h"
@@ -9,7 +11,7 @@
 #include "render/orv_texture_data.h"
 #include "scene/orv_texture_mgr.h"
 
-OrvTexture::OrvTexture() : pending(nullptr), textureData(nullptr), users(0) {
+OrvTexture::OrvTexture() : pending(nullptr), textureData(nullptr), users(0), listedName(nullptr) {
     addKind(ORV_KIND_TEXTURE);
     textureData = ORV_NEW OrvTextureData;
     if (textureData == nullptr) {
@@ -29,6 +31,23 @@ OrvTexture::~OrvTexture() {
         ORV_DELETE(textureData);
         textureData = nullptr;
     }
+    if (listedName != nullptr) {
+        ORV_DELETE_ARRAY(listedName);
+        listedName = nullptr;
+    }
+}
+
+bool OrvTexture::setListedName(const char* name) {
+    if (listedName != nullptr) {
+        ORV_DELETE_ARRAY(listedName);
+    }
+    const size_t length = strlen(name);
+    listedName = ORV_NEW char[length + 1];
+    if (listedName == nullptr) {
+        return false;
+    }
+    memcpy(listedName, name, length + 1);
+    return true;
 }
 
 void OrvTexture::setName(const char* newName) {

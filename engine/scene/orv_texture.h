@@ -57,6 +57,14 @@ class OrvTexture : public OrvSceneNode {
     /// allocated.
     const OrvTextureData* getTextureData() const { return textureData; }
 
+    /// The whole name the texture manager lists the texture under: for a
+    /// file, its path, which the node's name holds only as far as it goes.
+    /// Null for a texture the manager did not make.
+    const char* getListedName() const { return listedName; }
+    /// For the texture manager: keeps a copy of @p name (not null) as the
+    /// listed name; false, with none kept, when there is no memory for it.
+    bool setListedName(const char* name);
+
     /// The texture manager's count of the material slots using the texture.
     /// Setting it does not destroy the texture; only OrvTextureMgr::removeUser
     /// does.
@@ -70,6 +78,8 @@ class OrvTexture : public OrvSceneNode {
     OrvImage* pending;
     OrvTextureData* textureData;
     int32_t users;
+    // A tracked copy, or null.
+    char* listedName;
 
     // A fresh empty picture record for a decode; null when out of memory.
     OrvImage* freshPicture();

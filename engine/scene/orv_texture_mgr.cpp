@@ -69,7 +69,7 @@ OrvTexture* OrvTextureMgr::makeListed(const char* name) {
     }
     OrvSceneNodeMgr* nodes = OrvSceneNodeMgr::getInstance();
     OrvTexture* texture = static_cast<OrvTexture*>(nodes->createNode(ORV_NODE_TEXTURE, name));
-    if (texture != nullptr && add(texture) == 0) {
+    if (texture != nullptr && (!texture->setListedName(name) || add(texture) == 0)) {
         nodes->destroyNode(texture);
         return nullptr;
     }
@@ -104,7 +104,7 @@ OrvTexture* OrvTextureMgr::findByName(const char* name) {
         return nullptr;
     }
     for (OrvLinkedListNode* n = first(0); n != nullptr; n = next()) {
-        if (strncmp(textureOf(n)->getName(), name, OrvSceneNode::kNameSize - 1) == 0) {
+        if (strcmp(textureOf(n)->getListedName(), name) == 0) {
             return textureOf(n);
         }
     }

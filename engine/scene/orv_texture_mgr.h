@@ -31,7 +31,8 @@ class OrvTextureMgr : public OrvLinkedList {
     /// null when the name is null or taken or no node can be made.
     OrvTexture* createTexture(const char* name);
     /// The listed texture of that name, or null (also for a null name).
-    /// Names are compared in their first 127 characters.
+    /// Names are compared whole: two paths that differ only past the 127
+    /// characters a node's name holds are two textures.
     OrvTexture* findByName(const char* name);
 
     /// Counts one more or one fewer material slot using a listed texture; the

@@ -113,6 +113,17 @@ TEST(OrvrenderTest, FailuresSayWhyAndExitNonZero) {
         {"--frames x.png", "", 2, kUsage},
         {"--size 320 x.png", "", 2, kUsage},
         {"a.png b.png", "", 2, kUsage},
+        // Numbers past an int, signs, blanks and trailing junk are refused,
+        // never wrapped or cut into something that fits.
+        {"--size 4294967297x4294967297 x.png", "", 2, kUsage},
+        {"--frames 4294967297 x.png", "", 2, kUsage},
+        {"--frames 2147483648 x.png", "", 2, kUsage},
+        {"--size 8x8junk x.png", "", 2, kUsage},
+        {"--frames 5x x.png", "", 2, kUsage},
+        {"--size -8x8 x.png", "", 2, kUsage},
+        {"--frames +5 x.png", "", 2, kUsage},
+        {"--size ' 8x8' x.png", "", 2, kUsage},
+        {"--size 8x x.png", "", 2, kUsage},
         {"--size 0x0 x.png", "", 1,
          "orvrender: OrvRenderContextEGL::create(): size 0x0: an offscreen frame needs at least "
          "1x1 pixels.\n"},

@@ -3,9 +3,11 @@
 // gives one WARNING line naming the file and the cause, an empty picture and
 // no leaked block; a picture written as PNG reads back unchanged.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,28 +43,33 @@ OrvBytes pixelsOf(const OrvImage& image) {
 }
 
 // Each accepted kind of 2 x 1 picture: a dark and a light pixel, the light
-// one half transparent where the kind has alpha.
+// one half transparent where the kind has alpha, or fully where a tRNS key
+// names its colour.
 struct GoodCase {
     const char* name;
     int colorType;
     OrvBytes samples;
     OrvBytes rgba;
+    std::vector<uint16_t> key;
 };
 
 const GoodCase kGoodCases[] = {
-    {"grey", PNG_COLOR_TYPE_GRAY, {10, 200}, {10, 10, 10, 255, 200, 200, 200, 255}},
+    {"grey", PNG_COLOR_TYPE_GRAY, {10, 200}, {10, 10, 10, 255, 200, 200, 200, 255}, {}},
     {"grey_alpha",
      PNG_COLOR_TYPE_GRAY_ALPHA,
      {10, 255, 200, 128},
-     {10, 10, 10, 255, 200, 200, 200, 128}},
-    {"rgb", PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255, 4, 5, 6, 255}},
-    {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}},
+     {10, 10, 10, 255, 200, 200, 200, 128},
+     {}},
+    {"rgb", PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255, 4, 5, 6, 255}, {}},
+    {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, {}},
+    {"grey_keyed", PNG_COLOR_TYPE_GRAY, {10, 200}, {10, 10, 10, 255, 200, 200, 200, 0}, {200}},
+    {"rgb_keyed", PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255, 4, 5, 6, 0}, {4, 5, 6}},
 };
 
 TEST(OrvImageLoader, EveryAcceptedPngKindArrivesAsRgbaFromFileAndMemory) {
     OrvTestLog log(OrvLog::DEBUG);
     for (const GoodCase& c : kGoodCases) {
-        const OrvBytes png = orvEncodePng(2, 1, c.colorType, 8, c.samples);
+        const OrvBytes png = orvEncodePng(2, 1, c.colorType, 8, c.samples, c.key);
         const std::string path = log.dir() + "/" + c.name + ".png";
         ASSERT_TRUE(orvWriteFile(path, png));
         OrvImage fromFile = {};
@@ -90,19 +97,22 @@ TEST(OrvImageLoader, GreyAndColourJpegsArriveAsOpaqueRgba) {
         OrvBytes rgba;
     } cases[] = {{1, {90}, {90, 90, 90, 255}}, {3, {200, 40, 60}, {200, 40, 60, 255}}};
     for (const auto& c : cases) {
-        OrvBytes samples;
-        for (int i = 0; i < 16 * 16; ++i) {
-            samples.insert(samples.end(), c.pixel.begin(), c.pixel.end());
+        for (bool progressive : {false, true}) {
+            OrvBytes samples;
+            for (int i = 0; i < 16 * 16; ++i) {
+                samples.insert(samples.end(), c.pixel.begin(), c.pixel.end());
+            }
+            const OrvBytes jpeg = orvEncodeJpeg(16, 16, c.components, samples, {progressive});
+            OrvImage image = {};
+            ASSERT_EQ(OrvImageLoader::loadMemory(jpeg.data(), jpeg.size(), "flat.jpg", &image),
+                      Status::RESULT_OK);
+            ASSERT_EQ(image.width, 16);
+            for (int channel = 0; channel < 4; ++channel) {
+                EXPECT_NEAR(image.at(7, 9)[channel], c.rgba[channel], 3)
+                    << c.components << (progressive ? " progressive" : "");
+            }
+            image.release();
         }
-        const OrvBytes jpeg = orvEncodeJpeg(16, 16, c.components, samples);
-        OrvImage image = {};
-        ASSERT_EQ(OrvImageLoader::loadMemory(jpeg.data(), jpeg.size(), "flat.jpg", &image),
-                  Status::RESULT_OK);
-        ASSERT_EQ(image.width, 16);
-        for (int channel = 0; channel < 4; ++channel) {
-            EXPECT_NEAR(image.at(7, 9)[channel], c.rgba[channel], 3) << c.components;
-        }
-        image.release();
     }
     EXPECT_TRUE(warnings(log).empty());
 }
@@ -150,6 +160,10 @@ OrvBytes smallJpeg() {
     return orvEncodeJpeg(16, 16, 3, OrvBytes(16 * 16 * 3, 120));
 }
 
+OrvBytes progressiveGreyJpeg() {
+    return orvEncodeJpeg(16, 16, 1, OrvBytes(16 * 16, 120), {true});
+}
+
 OrvBytes firstBytes(const OrvBytes& bytes, size_t count) {
     return OrvBytes(bytes.begin(), bytes.begin() + count);
 }
@@ -160,6 +174,9 @@ const std::vector<BadCase>& badCases() {
          "cannot open the file (No such file or directory)"},
         {"folder.png", nullptr, Status::RESULT_CANNOT_READ,
          "cannot read the file (Is a directory)"},
+        // Opened as a plain file, a FIFO nobody writes to would wait for ever.
+        {"fifo.png", nullptr, Status::RESULT_CANNOT_READ,
+         "cannot read the file (not a regular file)"},
         {"empty.png", [] { return OrvBytes(); }, Status::RESULT_NOT_AN_IMAGE,
          "not a PNG or JPEG image"},
         {"text.png", [] { return OrvBytes{'h', 'e', 'l', 'l', 'o', '\n'}; },
@@ -187,6 +204,11 @@ const std::vector<BadCase>& badCases() {
          Status::RESULT_BAD_SIZE, "size 60000 x 60000 is outside 1 to 16384 pixels a side"},
         {"zero.jpg", [] { return orvWithJpegSize(smallJpeg(), 0, 0); }, Status::RESULT_BAD_SIZE,
          "size 0 x 0 is outside 1 to 16384 pixels a side"},
+        {"huge_progressive.jpg",
+         [] { return orvWithJpegSize(progressiveGreyJpeg(), 16384, 16384); },
+         Status::RESULT_OUT_OF_MEMORY, "out of memory for 16384 x 16384 pixels"},
+        {"many_scans.jpg", [] { return orvWithRepeatedScan(progressiveGreyJpeg(), 501); },
+         Status::RESULT_UNSUPPORTED, "unsupported JPEG format: more than 500 scans"},
         {"bad_crc.png",
          [] {
              OrvBytes png = smallPng();
@@ -206,6 +228,8 @@ TEST(OrvImageLoaderBadInput, EachGivesOneWarningNamingTheFileAndTheCause) {
             ASSERT_TRUE(orvWriteFile(path, c.bytes()));
         } else if (std::string(c.file) == "folder.png") {
             std::filesystem::create_directory(path);
+        } else if (std::string(c.file) == "fifo.png") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         }
         const size_t blocks = OrvMemoryAllocator::trackedBlockCount();
         OrvImage image = {};
@@ -239,6 +263,73 @@ TEST(OrvImageLoaderBadInput, DecodeOutOfMemoryIsOneWarning) {
               (std::vector<std::string>{
                   "OrvImageLoader::load(): big.png: out of memory for 8 x 8 pixels.",
                   "OrvImageLoader::load(): big.jpg: out of memory for 16 x 16 pixels."}));
+}
+
+// This process's peak resident memory in KiB, since the last reset.
+long peakResidentKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+bool resetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+}
+
+// A picture over the budget is refused from its header. libjpeg takes a
+// progressive picture's coefficients whole at jpeg_start_decompress and fills
+// them from the scans, which libjpeg stretches over the declared size: 512 MiB
+// for this one, before the budget used to be asked.
+TEST(OrvImageLoaderBadInput, AnOversizedProgressiveJpegTakesNoMemoryBeforeItIsRefused) {
+    OrvTestLog log;
+    const OrvBytes jpeg = orvWithJpegSize(progressiveGreyJpeg(), 16384, 16384);
+    OrvImage image = {};
+    ASSERT_TRUE(resetPeakResident());
+    const long before = peakResidentKib();
+    EXPECT_EQ(OrvImageLoader::loadMemory(jpeg.data(), jpeg.size(), "huge.jpg", &image),
+              Status::RESULT_OUT_OF_MEMORY);
+    EXPECT_LT(peakResidentKib() - before, 32 * 1024);
+}
+
+// The budget holds libjpeg's own memory too: a progressive colour picture
+// at full resolution keeps six bytes of coefficients a pixel, more than its
+// four bytes of RGBA.
+TEST(OrvImageLoaderBadInput, LibjpegsMemoryIsHeldToTheBudget) {
+    OrvTestLog log;
+    const size_t limit = OrvImageLoader::memoryLimit();
+    const OrvBytes jpeg = orvEncodeJpeg(256, 256, 3, OrvBytes(256 * 256 * 3, 90), {true, true});
+    OrvImage image = {};
+    OrvImageLoader::setMemoryLimit(300000);
+    EXPECT_EQ(OrvImageLoader::loadMemory(jpeg.data(), jpeg.size(), "fine.jpg", &image),
+              Status::RESULT_OUT_OF_MEMORY);
+    EXPECT_TRUE(image.isEmpty());
+    OrvImageLoader::setMemoryLimit(500000);
+    EXPECT_EQ(OrvImageLoader::loadMemory(jpeg.data(), jpeg.size(), "fine.jpg", &image),
+              Status::RESULT_OK);
+    OrvImageLoader::setMemoryLimit(limit);
+    image.release();
+    EXPECT_EQ(warnings(log), std::vector<std::string>{
+                                 "OrvImageLoader::load(): fine.jpg: out of memory in libjpeg (over "
+                                 "the budget of 300000 bytes)."});
+}
+
+// Just within the scan limit, a progressive picture still loads.
+TEST(OrvImageLoader, ProgressiveJpegWithinTheScanLimitLoads) {
+    OrvTestLog log;
+    const OrvBytes jpeg = orvWithRepeatedScan(progressiveGreyJpeg(), 480);
+    OrvImage image = {};
+    EXPECT_EQ(OrvImageLoader::loadMemory(jpeg.data(), jpeg.size(), "scans.jpg", &image),
+              Status::RESULT_OK);
+    EXPECT_EQ(image.width, 16);
+    image.release();
 }
 
 TEST(OrvImageLoaderBadInput, NullDataIsNotAnImage) {

@@ -4,6 +4,7 @@
 // textured material binds and unbinds around each range it draws, an
 // untextured one makes no texture call at all; units beyond the renderer's
 // are refused with a WARNING line.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,34 @@ TEST_F(TextureMgrTest, FileThatCannotBeLoadedLeavesTheMaterialUntextured) {
     box->render(0.016f);
     EXPECT_EQ(renderer.count("bindTexture"), 0);
     EXPECT_EQ(renderer.count("drawElements"), 1);
+}
+
+// Two paths alike in the 127 characters a node's name holds are still two
+// files: each material draws with its own picture.
+TEST_F(TextureMgrTest, PathsThatDifferPastANodesNameAreTwoTextures) {
+    const std::string folder = log.dir() + "/" + std::string(130, 'd');
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string small = folder + "/a.png";
+    const std::string large = folder + "/b.png";
+    ASSERT_GT(small.size(), static_cast<size_t>(OrvSceneNode::kNameSize));
+    ASSERT_TRUE(
+        orvWriteFile(small, orvEncodePngRgba(2, 2, orvCheckerPixels(2, 2, 1, kWhite, kBlack))));
+    ASSERT_TRUE(
+        orvWriteFile(large, orvEncodePngRgba(4, 4, orvCheckerPixels(4, 4, 1, kWhite, kBlack))));
+    OrvMaterial* first = material("first");
+    OrvMaterial* second = material("second");
+    ASSERT_EQ(first->setTexture(0, small.c_str()), 0);
+    ASSERT_EQ(second->setTexture(0, large.c_str()), 0);
+    ASSERT_NE(first->getTexture(0), second->getTexture(0));
+    first->bindTextures();
+    second->bindTextures();
+    EXPECT_EQ(first->getTexture(0)->getTextureData()->width, 2);
+    EXPECT_EQ(second->getTexture(0)->getTextureData()->width, 4);
+    OrvTextureMgr* textures = OrvTextureMgr::getInstance();
+    EXPECT_EQ(textures->findByName(small.c_str()), first->getTexture(0));
+    EXPECT_EQ(textures->findByName(large.c_str()), second->getTexture(0));
+    EXPECT_EQ(textures->findByName(small.substr(0, OrvSceneNode::kNameSize - 1).c_str()), nullptr);
+    EXPECT_EQ(textures->getTexture(large.c_str()), second->getTexture(0));
 }
 
 // A texture destroyed behind the manager's back is no longer listed, so the

@@ -45,7 +45,8 @@ OrvBytes orvCheckerPixels(int width, int height, int cell, const uint8_t first[4
     return pixels;
 }
 
-OrvBytes orvEncodePng(int width, int height, int colorType, int bitDepth, const OrvBytes& samples) {
+OrvBytes orvEncodePng(int width, int height, int colorType, int bitDepth, const OrvBytes& samples,
+                      const std::vector<uint16_t>& key) {
     OrvBytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -59,6 +60,14 @@ OrvBytes orvEncodePng(int width, int height, int colorType, int bitDepth, const 
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
         png_color palette[2] = {{255, 0, 0}, {0, 0, 255}};
         png_set_PLTE(png, info, palette, 2);
+    }
+    if (!key.empty()) {
+        png_color_16 colour = {};
+        colour.gray = key[0];
+        colour.red = key[0];
+        colour.green = key.size() > 1 ? key[1] : 0;
+        colour.blue = key.size() > 2 ? key[2] : 0;
+        png_set_tRNS(png, info, nullptr, 0, &colour);
     }
     png_write_info(png, info);
     const size_t rowBytes = (static_cast<size_t>(width) * channelsOf(colorType) * bitDepth + 7) / 8;
@@ -74,7 +83,8 @@ OrvBytes orvEncodePngRgba(int width, int height, const OrvBytes& rgba) {
     return orvEncodePng(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba);
 }
 
-OrvBytes orvEncodeJpeg(int width, int height, int components, const OrvBytes& samples) {
+OrvBytes orvEncodeJpeg(int width, int height, int components, const OrvBytes& samples,
+                       const OrvJpegOptions& options) {
     jpeg_compress_struct info = {};
     jpeg_error_mgr errors = {};
     info.err = jpeg_std_error(&errors);
@@ -88,6 +98,13 @@ OrvBytes orvEncodeJpeg(int width, int height, int components, const OrvBytes& sa
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : (components == 3 ? JCS_RGB : JCS_CMYK);
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
+    if (options.fullChroma) {
+        info.comp_info[0].h_samp_factor = 1;
+        info.comp_info[0].v_samp_factor = 1;
+    }
+    if (options.progressive) {
+        jpeg_simple_progression(&info);
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row =
@@ -98,6 +115,26 @@ OrvBytes orvEncodeJpeg(int width, int height, int components, const OrvBytes& sa
     OrvBytes out(buffer, buffer + size);
     jpeg_destroy_compress(&info);
     free(buffer);
+    return out;
+}
+
+OrvBytes orvWithRepeatedScan(const OrvBytes& jpeg, int count) {
+    size_t start = 2;
+    while (start + 4 < jpeg.size() && !(jpeg[start] == 0xff && jpeg[start + 1] == 0xda)) {
+        ++start;
+    }
+    // The scan's data runs to the next marker that is neither a stuffed zero
+    // nor a restart.
+    size_t end = start + 2 + ((jpeg[start + 2] << 8) | jpeg[start + 3]);
+    while (end + 1 < jpeg.size() &&
+           !(jpeg[end] == 0xff && jpeg[end + 1] != 0 && (jpeg[end + 1] & 0xf8) != 0xd0)) {
+        ++end;
+    }
+    OrvBytes out(jpeg.begin(), jpeg.begin() + end);
+    for (int i = 1; i < count; ++i) {
+        out.insert(out.end(), jpeg.begin() + start, jpeg.begin() + end);
+    }
+    out.insert(out.end(), jpeg.begin() + end, jpeg.end());
     return out;
 }
 
