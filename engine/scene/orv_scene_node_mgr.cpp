@@ -4,11 +4,9 @@
 
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
-#include "scene/orv_material.h"
 #include "scene/orv_scene.h"
 #include "scene/orv_scene_node.h"
 #include "scene/orv_scene_node_creator.h"
-#include "scene/orv_scene_object.h"
 
 namespace {
 
@@ -148,7 +146,7 @@ void OrvSceneNodeMgr::destroyNode(OrvSceneNode* node) {
         return;
     }
     logNode(OrvLog::DEBUG, "OrvSceneNodeMgr::destroyNode(): node %s [%d][%s] destroyed ok.", node);
-    detachFromHolders(node);
+    node->releaseHolders();
     unlist(node, static_cast<OrvLinkedListNode*>(previous));
     ORV_DELETE(node);
 }
@@ -169,27 +167,16 @@ void OrvSceneNodeMgr::unregisterScene(OrvScene* scene) {
     }
 }
 
-void OrvSceneNodeMgr::detachFromHolders(OrvSceneNode* node) {
-    scenes.forEach([node](const void* scene, void*) {
-        static_cast<OrvScene*>(const_cast<void*>(scene))->removeObject(node);
-    });
-    // Only materials, GPU shaders and textures are pointed at by other nodes;
-    // looking for their holders costs a walk over all nodes.
-    const int type = node->getTypeId();
-    if (type == ORV_KIND_MATERIAL) {
-        OrvMaterial* material = static_cast<OrvMaterial*>(node);
-        forEachNode([material](OrvSceneNode* holder) {
-            if (holder->isKindOf(ORV_KIND_SCENE_OBJECT) == 1) {
-                static_cast<OrvSceneObject*>(holder)->forgetMaterial(material);
-            }
-        });
-    } else if (type == ORV_KIND_GPU_SHADER || type == ORV_KIND_TEXTURE) {
-        forEachNode([node](OrvSceneNode* holder) {
-            if (holder->getTypeId() == ORV_KIND_MATERIAL) {
-                static_cast<OrvMaterial*>(holder)->forgetGpuShader(node);
-                static_cast<OrvMaterial*>(holder)->forgetTexture(node);
-            }
-        });
+int OrvSceneNodeMgr::addHold(OrvNodeHolder* holder, OrvSceneNode* node) {
+    if (holder == nullptr || node == nullptr) {
+        return 0;
+    }
+    return node->addHolder(holder);
+}
+
+void OrvSceneNodeMgr::removeHold(OrvNodeHolder* holder, OrvSceneNode* node) {
+    if (holder != nullptr && isNode(node) == 1) {
+        node->removeHolder(holder);
     }
 }
 
