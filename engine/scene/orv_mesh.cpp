@@ -106,9 +106,6 @@ void OrvMesh::update(float dt) {
         recomputeNormals();
         setFlag(ORV_FLAG_NORMALS_DIRTY, 0);
     }
-    if (staticBatch != nullptr) {
-        staticBatch->check(this);
-    }
 }
 
 void OrvMesh::render(float dt) {

@@ -465,6 +465,16 @@ int32_t OrvStaticBatch::getMeshCount() const {
 
 void OrvStaticBatch::beginFrame() {
     drawPending = true;
+    // Checked here rather than in the members' update: a program may draw
+    // without updating, and a member must never be drawn where, or while,
+    // it would not be drawn on its own.
+    for (int32_t m = 0; m < memberCount; ++m) {
+        OrvMesh* mesh = members[m].mesh;
+        if (mesh != nullptr) {
+            mesh->transform.update();
+            check(mesh);
+        }
+    }
     OrvMaterialMgr* materials = OrvMaterialMgr::getInstance();
     for (int32_t r = 0; r < rangeCount; ++r) {
         Range& range = ranges[r];
