@@ -74,6 +74,16 @@ void OrvMesh::setStatic(int value) {
     }
 }
 
+void OrvMesh::joinStaticBatch(OrvStaticBatch* batch, int32_t slot) {
+    staticBatch = batch;
+    staticSlot = slot;
+}
+
+void OrvMesh::leaveStaticBatch() {
+    staticBatch = nullptr;
+    staticSlot = 0;
+}
+
 void OrvMesh::staticChanged() {
     if (staticBatch != nullptr) {
         staticBatch->markStale();

@@ -81,10 +81,17 @@ class OrvMesh : public OrvSceneObject {
     OrvStaticBatch* getStaticBatch() const { return staticBatch; }
     /// The ranges the last grouping built.
     int getRangeCount() const { return rangeCount; }
+    /// What OrvStaticBatch changes in its members, and nothing else does.
+    ///@{
+    /// Joins @p batch as its member number @p slot.
+    void joinStaticBatch(OrvStaticBatch* batch, int32_t slot);
+    /// Leaves the batch; the mesh draws itself from now on.
+    void leaveStaticBatch();
+    /// The mesh's place among its batch's members, 0 while it draws itself.
+    int32_t getStaticSlot() const { return staticSlot; }
+    ///@}
 
   private:
-    friend class OrvStaticBatch;
-
     // Geometry, normals or grouping changed: the batch must be built again.
     void staticChanged();
 
