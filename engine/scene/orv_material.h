@@ -17,13 +17,16 @@ class OrvTexture;
 /// them empties the material's place for it.
 class OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_MATERIAL;
+
     OrvMaterial();
     ~OrvMaterial() override;
 
     /// Also copies the name into the colour record.
     void setName(const char* newName) override;
     int getTypeId() const override { return ORV_KIND_MATERIAL; }
-    const char* getTypeName() const override { return ORV_NODE_MATERIAL; }
+    const char* getTypeName() const override { return kTypeName; }
     /// Restores every colour and the shininess; the name, shader and
     /// textures stay.
     void reset() override;

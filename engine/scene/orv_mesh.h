@@ -17,13 +17,16 @@ class OrvStaticBatch;
 /// The materials belong to the node manager; the mesh only records their ids.
 class OrvMesh : public OrvSceneObject {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_MESH;
+
     OrvMesh();
     ~OrvMesh() override;
 
     /// Also copies the name into the mesh record, where the renderer quotes it.
     void setName(const char* newName) override;
     int getTypeId() const override { return ORV_KIND_MESH; }
-    const char* getTypeName() const override { return ORV_NODE_MESH; }
+    const char* getTypeName() const override { return kTypeName; }
     /// Does nothing: geometry, materials and options stay; release empties
     /// the record.
     void reset() override {}

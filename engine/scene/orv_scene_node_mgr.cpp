@@ -1,6 +1,7 @@
 #include "scene/orv_scene_node_mgr.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
@@ -138,6 +139,20 @@ OrvSceneNode* OrvSceneNodeMgr::createNode(const char* typeName, const char* name
     }
     logNode(OrvLog::DEBUG, "OrvSceneNodeMgr::createNode(): node %s [%d][%s] created ok.", node);
     return node;
+}
+
+// Only a node of the type string asked for may be cast to its class.
+OrvSceneNode* OrvSceneNodeMgr::createOfType(const char* typeName, const char* name) {
+    OrvSceneNode* node = createNode(typeName, name);
+    if (node == nullptr || strcmp(node->getTypeName(), typeName) == 0) {
+        return node;
+    }
+    OrvLog::getInstance()->write(
+        OrvLog::WARNING,
+        "OrvSceneNodeMgr::create(): the creator of %s made a node of type %s; destroyed.", typeName,
+        node->getTypeName());
+    destroyNode(node);
+    return nullptr;
 }
 
 void OrvSceneNodeMgr::destroyNode(OrvSceneNode* node) {

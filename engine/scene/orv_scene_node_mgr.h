@@ -41,6 +41,14 @@ class OrvSceneNodeMgr : public OrvHashTable {
     /// null name keeps the class's default name. The manager owns the node and
     /// tags it "OSNM"; free it with destroyNode, never with delete.
     OrvSceneNode* createNode(const char* typeName, const char* name);
+    /// createNode for a node class, cast to it: create<OrvMesh>("box"). The
+    /// class names its type string in kTypeName. Null as for createNode, and
+    /// when the creator registered under that type string made a node of
+    /// another type, which is destroyed again with a WARNING line.
+    template <typename Node>
+    Node* create(const char* name = nullptr) {
+        return static_cast<Node*>(createOfType(Node::kTypeName, name));
+    }
     /// Ignores pointers the manager does not hold, so a second call is
     /// harmless. Before the node is deleted, everything that points at it lets
     /// go: the scenes drop it from their lists, render states drop a material,
@@ -88,6 +96,7 @@ class OrvSceneNodeMgr : public OrvHashTable {
     ~OrvSceneNodeMgr() override = default;
 
     void unlist(OrvSceneNode* node, OrvLinkedListNode* previous);
+    OrvSceneNode* createOfType(const char* typeName, const char* name);
 
     OrvLinkedList nodes;
     // Every node in nodes, mapped to the list entry before its own (null for
