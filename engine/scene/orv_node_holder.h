@@ -19,6 +19,4 @@ class OrvNodeHolder {
   protected:
     OrvNodeHolder() = default;
     ~OrvNodeHolder() = default;
-    OrvNodeHolder(const OrvNodeHolder&) = default;
-    OrvNodeHolder& operator=(const OrvNodeHolder&) = default;
 };
