@@ -3,6 +3,7 @@
 // frame and per mesh), node creation and destruction by type, and uniform
 // setting on a full table of 512, and the engine with many nodes alive:
 // creating a million gizmos and terminating, their resident memory,
+// terminating with many meshes that each have a material of their own,
 // destroying nodes one by one, and a plain new and delete beside them. The
 // demo scene's frame is in engine_bench_demo.cpp, built when the demo is. The
 // tracked allocator against malloc is measured by core_bench.
@@ -104,6 +105,15 @@ double residentBytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// The engine stopped, timed, and started again, untimed.
+void stopTimedAndStartAgain(benchmark::State& state) {
+    OrvBenchEngine::stop();
+    state.PauseTiming();
+    OrvBenchEngine::start();
+    OrvBenchEngine::useNullRenderer();
+    state.ResumeTiming();
+}
+
 // A million empty gizmos made and the engine terminated, as a program that
 // built them would end; the engine is started again untimed. The counter is
 // the resident memory each gizmo took while alive.
@@ -116,17 +126,39 @@ void BM_GizmosCreateAndTerminate(benchmark::State& state) {
         gizmos.clear();
         gizmos.shrink_to_fit();
         state.ResumeTiming();
-        OrvBenchEngine::stop();
-        state.PauseTiming();
-        OrvBenchEngine::start();
-        OrvBenchEngine::useNullRenderer();
-        state.ResumeTiming();
+        stopTimedAndStartAgain(state);
     }
 }
 BENCHMARK(BM_GizmosCreateAndTerminate)
     ->Arg(1000000)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// That many boxes in a scene, each with a material of its own, and the engine
+// terminated: every destroyed material must let go of what holds it without
+// looking at the rest of the world. The engine is started again untimed.
+void BM_OwnMaterialMeshesTerminate(benchmark::State& state) {
+    OrvSceneNodeMgr* nodes = OrvSceneNodeMgr::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        OrvScene* scene = OrvSceneMgr::getInstance()->createScene(nullptr);
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            OrvMesh* mesh = static_cast<OrvMesh*>(nodes->createNode(ORV_NODE_MESH, nullptr));
+            mesh->createBox(1.0f, 1.0f, 1.0f, 2, 2, 2);
+            mesh->setMaterial(OrvMaterialMgr::getInstance()->getMaterial(nullptr), 0, -1);
+            scene->addObject(mesh);
+        }
+        state.ResumeTiming();
+        stopTimedAndStartAgain(state);
+    }
+}
+BENCHMARK(BM_OwnMaterialMeshesTerminate)
+    ->ArgName("meshes")
+    ->Arg(8000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // Nodes destroyed one by one in creation order (0) or in reverse (1).

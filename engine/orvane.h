@@ -12,6 +12,7 @@
 #include "core/orv_version.h"
 #include "root/orv_main.h"
 #include "scene/orv_node_types.h"
+#include "scene/orv_node_holder.h"
 #include "scene/orv_scene_node.h"
 #include "scene/orv_scene_node_creator.h"
 #include "scene/orv_scene_node_mgr.h"

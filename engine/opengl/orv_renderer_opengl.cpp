@@ -104,6 +104,9 @@ void OrvRendererOpenGL::setStateCache(int on) {
 }
 
 void OrvRendererOpenGL::invalidateStateCache() {
+    // The arrays a draw let go of are off once the caller takes over: a
+    // program drawing with its own client arrays must not find ours enabled.
+    flushClientArrays();
     m_cache.invalidate();
 }
 

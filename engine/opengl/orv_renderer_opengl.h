@@ -244,7 +244,8 @@ class OrvRendererOpenGL : public OrvRenderer {
     void setStateCache(int on);
     /// Forgets everything the state cache knows, so that each value is sent at its next use.
     /// Code that changes cached GL state itself inside a frame calls it before its next renderer
-    /// call (see the class description).
+    /// call (see the class description). The client arrays a finished draw switched off, whose
+    /// disables the cache holds back for the next draw, are switched off now.
     void invalidateStateCache();
 
     /// What initialize found; fixed until the next initialize, but for detectAPIVersion, which

@@ -13,6 +13,9 @@
 /// camera and never renders one.
 class OrvCamera : public OrvSceneObject {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_CAMERA;
+
     /// Names the camera "camera_<id>" and marks all three groups changed, so the
     /// first apply sends them all: viewport (0, 0, 0, 1), a 60-degree
     /// perspective with aspect 1.333 from 1 to 1000, and the view from
@@ -20,7 +23,7 @@ class OrvCamera : public OrvSceneObject {
     OrvCamera();
 
     int getTypeId() const override { return ORV_KIND_CAMERA; }
-    const char* getTypeName() const override { return ORV_NODE_CAMERA; }
+    const char* getTypeName() const override { return kTypeName; }
     void reset() override {}
     void release() override {}
     /// Sends each group marked changed (viewport, projection, view) to the

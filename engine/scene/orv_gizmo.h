@@ -9,11 +9,14 @@
 /// root; applications may place more as markers.
 class OrvGizmo : public OrvSceneObject {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_GIZMO;
+
     /// Records ORV_KIND_GIZMO; sets no flag and keeps the name "node_<id>".
     OrvGizmo();
 
     int getTypeId() const override { return ORV_KIND_GIZMO; }
-    const char* getTypeName() const override { return ORV_NODE_GIZMO; }
+    const char* getTypeName() const override { return kTypeName; }
     void reset() override {}
     void release() override {}
     void apply() override {}

@@ -16,6 +16,9 @@ struct OrvGpuShaderStage;
 /// program operations. A material calls bind before drawing its faces and unbind after.
 class OrvGpuShader : public OrvSceneNode {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_GPU_SHADER;
+
     OrvGpuShader();
     ~OrvGpuShader() override;
 

@@ -11,6 +11,9 @@
 /// coloured point.
 class OrvLight : public OrvSceneObject {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_LIGHT;
+
     /// The size in pixels of the point render draws for the light.
     static constexpr float kMarkerSize = 4.0f;
     /// The spot cone half-angles OpenGL accepts.
@@ -22,7 +25,7 @@ class OrvLight : public OrvSceneObject {
     /// The node's name, copied into the record as well.
     void setName(const char* newName) override;
     int getTypeId() const override { return ORV_KIND_LIGHT; }
-    const char* getTypeName() const override { return ORV_NODE_LIGHT; }
+    const char* getTypeName() const override { return kTypeName; }
     /// Restores the record's defaults (the name and an assigned unit stay) and
     /// the default position; the parameters are marked changed, so the next
     /// apply sends them.

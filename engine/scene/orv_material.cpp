@@ -6,6 +6,7 @@
 #include "core/orv_log.h"
 #include "render/orv_material_data.h"
 #include "scene/orv_material_mgr.h"
+#include "scene/orv_scene_node_mgr.h"
 #include "core/orv_memory_allocator.h"
 #include "render/orv_renderer.h"
 #include "core/orv_string.h"
@@ -40,6 +41,7 @@ OrvMaterial::~OrvMaterial() {
     for (int unit = 0; unit < kTextureSlots; ++unit) {
         setTexture(unit, static_cast<OrvTexture*>(nullptr));
     }
+    setGpuShader(nullptr);
     if (materialData != nullptr) {
         ORV_DELETE(materialData);
         materialData = nullptr;
@@ -98,10 +100,34 @@ void OrvMaterial::setShininess(float value) {
     setFlag(ORV_FLAG_PARAMS_CHANGED, 1);
 }
 
-void OrvMaterial::forgetGpuShader(const OrvSceneNode* shader) {
-    if (shader != nullptr && static_cast<const OrvSceneNode*>(gpuShader) == shader) {
-        gpuShader = nullptr;
+void OrvMaterial::setGpuShader(OrvGpuShader* shader) {
+    if (shader == gpuShader) {
+        return;
     }
+    OrvSceneNodeMgr* manager = OrvSceneNodeMgr::getInstance();
+    if (shader != nullptr && manager->addHold(this, shader) == 0) {
+        OrvLog::getInstance()->write(
+            OrvLog::WARNING,
+            "OrvMaterial::setGpuShader(): material %s: out of memory, shader %s not attached.",
+            getName(), shader->getName());
+        return;
+    }
+    if (gpuShader != nullptr) {
+        manager->removeHold(this, gpuShader);
+    }
+    gpuShader = shader;
+}
+
+void OrvMaterial::forgetGpuShader(OrvSceneNode* shader) {
+    if (shader != nullptr && static_cast<OrvSceneNode*>(gpuShader) == shader) {
+        gpuShader = nullptr;
+        OrvSceneNodeMgr::getInstance()->removeHold(this, shader);
+    }
+}
+
+void OrvMaterial::forgetNode(OrvSceneNode* node) {
+    forgetGpuShader(node);
+    forgetTexture(node);
 }
 
 void OrvMaterial::bindShader() {
@@ -146,7 +172,18 @@ int OrvMaterial::setTexture(int unit, OrvTexture* texture) {
     if (previous == texture) {
         return 0;
     }
+    OrvSceneNodeMgr* manager = OrvSceneNodeMgr::getInstance();
+    if (texture != nullptr && !slotHolds(texture) && manager->addHold(this, texture) == 0) {
+        OrvLog::getInstance()->write(
+            OrvLog::WARNING,
+            "OrvMaterial::setTexture(): material %s: out of memory, texture %s not set.", getName(),
+            texture->getName());
+        return -1;
+    }
     textures[unit] = texture;
+    if (previous != nullptr && !slotHolds(previous)) {
+        manager->removeHold(this, previous);
+    }
     // A slot only ever holds a texture when the manager exists.
     if (texture != nullptr) {
         OrvTextureMgr::getInstance()->addUser(texture);
@@ -155,6 +192,15 @@ int OrvMaterial::setTexture(int unit, OrvTexture* texture) {
         OrvTextureMgr::getInstance()->removeUser(previous);
     }
     return 0;
+}
+
+bool OrvMaterial::slotHolds(const OrvTexture* texture) const {
+    for (const OrvTexture* slot : textures) {
+        if (slot == texture) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int OrvMaterial::setTexture(int unit, const char* path) {
@@ -172,11 +218,16 @@ OrvTexture* OrvMaterial::getTexture(int unit) const {
     return unit >= 0 && unit < kTextureSlots ? textures[unit] : nullptr;
 }
 
-void OrvMaterial::forgetTexture(const OrvSceneNode* texture) {
+void OrvMaterial::forgetTexture(OrvSceneNode* texture) {
+    bool held = false;
     for (OrvTexture*& slot : textures) {
-        if (texture != nullptr && static_cast<const OrvSceneNode*>(slot) == texture) {
+        if (texture != nullptr && static_cast<OrvSceneNode*>(slot) == texture) {
             slot = nullptr;
+            held = true;
         }
+    }
+    if (held) {
+        OrvSceneNodeMgr::getInstance()->removeHold(this, texture);
     }
 }
 

@@ -2,6 +2,7 @@
 /// OrvMaterial, the node that carries surface colours, a GPU shader and textures.
 #pragma once
 
+#include "scene/orv_node_holder.h"
 #include "scene/orv_scene_node.h"
 
 struct OrvMaterialData;
@@ -12,16 +13,20 @@ class OrvTexture;
 /// shader that is active while faces with this material are drawn. The material owns its
 /// colour record; the shader is a node of the node manager and is only pointed at. Materials
 /// made through OrvMaterialMgr::getMaterial are listed there, and destroying one takes it off
-/// that list.
-class OrvMaterial : public OrvSceneNode {
+/// that list. The material holds its shader and textures (OrvNodeHolder), so destroying one of
+/// them empties the material's place for it.
+class OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_MATERIAL;
+
     OrvMaterial();
     ~OrvMaterial() override;
 
     /// Also copies the name into the colour record.
     void setName(const char* newName) override;
     int getTypeId() const override { return ORV_KIND_MATERIAL; }
-    const char* getTypeName() const override { return ORV_NODE_MATERIAL; }
+    const char* getTypeName() const override { return kTypeName; }
     /// Restores every colour and the shininess; the name, shader and
     /// textures stay.
     void reset() override;
@@ -39,14 +44,14 @@ class OrvMaterial : public OrvSceneNode {
     virtual void setShininess(float value);
 
     /// The shader bound around this material's faces; null draws with the
-    /// fixed-function pipeline. The material does not own it.
+    /// fixed-function pipeline. The material does not own it. A shader that
+    /// cannot be held (out of memory) is not attached, with a WARNING line.
     ///@{
-    void setGpuShader(OrvGpuShader* shader) { gpuShader = shader; }
+    void setGpuShader(OrvGpuShader* shader);
     OrvGpuShader* getGpuShader() const { return gpuShader; }
     ///@}
-    /// Lets go of the shader when it is the one attached; the node manager
-    /// calls it for a shader about to be destroyed.
-    void forgetGpuShader(const OrvSceneNode* shader);
+    /// Lets go of the shader when it is the one attached.
+    void forgetGpuShader(OrvSceneNode* shader);
     /// Both do nothing without an attached shader.
     ///@{
     void bindShader();
@@ -58,7 +63,8 @@ class OrvMaterial : public OrvSceneNode {
     /// kTextureSlots - 1.
     static constexpr int kTextureSlots = 8;
     /// Puts @p texture in the slot of @p unit and returns 0; a unit outside
-    /// gets a WARNING line and -1. A null texture empties the slot (-1,
+    /// gets a WARNING line and -1, and so does a texture that cannot be held
+    /// (out of memory). A null texture empties the slot (-1,
     /// without a line, only for a unit outside 0 to kTextureSlots - 1).
     /// Textures listed by OrvTextureMgr count the slots using them, so the
     /// last slot to let go destroys the texture.
@@ -72,8 +78,11 @@ class OrvMaterial : public OrvSceneNode {
     /// outside 0 to kTextureSlots - 1. The material does not own it.
     OrvTexture* getTexture(int unit) const;
     /// Empties every slot that holds @p texture, without telling the texture
-    /// manager; the node manager calls it for a texture about to be destroyed.
-    void forgetTexture(const OrvSceneNode* texture);
+    /// manager.
+    void forgetTexture(OrvSceneNode* texture);
+    /// A shader or texture of the material is being destroyed: the material
+    /// lets go of it.
+    void forgetNode(OrvSceneNode* node) override;
     /// Upload waiting pictures and bind every uploaded slot's texture to its
     /// unit, and unbind them again; both do nothing for a material without
     /// textures.
@@ -89,6 +98,7 @@ class OrvMaterial : public OrvSceneNode {
   private:
     void setColor(float* target, const float rgba[4]);
     bool isTextureUnit(int unit);
+    bool slotHolds(const OrvTexture* texture) const;
 
     OrvMaterialData* materialData;
     OrvGpuShader* gpuShader;

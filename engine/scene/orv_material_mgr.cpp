@@ -120,9 +120,7 @@ void OrvMaterialMgr::unfileById(OrvMaterial* material) {
         memmove(byId + slot, byId + slot + 1, sizeof(OrvMaterial*) * (byIdCount - slot));
     }
     if (byIdCount == 0) {
-        ORV_DELETE_ARRAY(byId);
-        byId = nullptr;
-        byIdCapacity = 0;
+        releaseIndex();
     }
 }
 
@@ -138,24 +136,52 @@ int OrvMaterialMgr::list(OrvMaterial* material) {
 }
 
 void OrvMaterialMgr::removeMaterial(OrvMaterial* material) {
-    remove(material);
+    if (material == nullptr) {
+        return;
+    }
     if (material == lastFound) {
         lastFound = nullptr;
     }
-    if (byId != nullptr && material != nullptr) {
-        unfileById(material);
+    // Only a material filed under its id is listed, and it is listed once: a
+    // material no longer listed (as in its destructor after
+    // destroyAllMaterials) costs a search of the index, never a walk.
+    const int32_t slot = idSlot(material->getId());
+    if (slot == byIdCount || byId[slot] != material) {
+        return;
+    }
+    unfileById(material);
+    unlistOnce(material);
+}
+
+void OrvMaterialMgr::unlistOnce(OrvMaterial* material) {
+    OrvLinkedListNode* previous = nullptr;
+    for (OrvLinkedListNode* n = getHead(); n != nullptr; previous = n, n = n->next) {
+        if (n->data == material) {
+            removeAfter(previous);
+            return;
+        }
     }
 }
 
 void OrvMaterialMgr::destroyAllMaterials() {
     OrvSceneNodeMgr* nodes = OrvSceneNodeMgr::getInstance();
-    // Each material is taken off the list before it is destroyed, because its
-    // destruction edits the list this loop walks.
+    // The index goes first: taking each material out of it would move the
+    // rest of the array every time. Each material then leaves the list before
+    // it is destroyed, because its destruction edits the list this loop walks.
+    releaseIndex();
     while (getCount() > 0) {
-        OrvMaterial* material = materialOf(first(0));
-        removeMaterial(material);
-        nodes->destroyNode(material);
+        nodes->destroyNode(static_cast<OrvMaterial*>(removeAfter(nullptr)));
     }
+}
+
+void OrvMaterialMgr::releaseIndex() {
+    if (byId != nullptr) {
+        ORV_DELETE_ARRAY(byId);
+    }
+    byId = nullptr;
+    byIdCount = 0;
+    byIdCapacity = 0;
+    lastFound = nullptr;
 }
 
 void OrvMaterialMgr::terminate() {

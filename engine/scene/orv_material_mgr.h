@@ -49,6 +49,9 @@ class OrvMaterialMgr : public OrvLinkedList {
     int32_t idSlot(int id) const;
     int fileById(OrvMaterial* material);
     void unfileById(OrvMaterial* material);
+    void releaseIndex();
+    // Unlinks the material's one entry from the list.
+    void unlistOnce(OrvMaterial* material);
 
     // The listed materials sorted by node id: every mesh looks up the material
     // of each of its ranges every frame. A plain array rather than a hash

@@ -74,6 +74,16 @@ void OrvMesh::setStatic(int value) {
     }
 }
 
+void OrvMesh::joinStaticBatch(OrvStaticBatch* batch, int32_t slot) {
+    staticBatch = batch;
+    staticSlot = slot;
+}
+
+void OrvMesh::leaveStaticBatch() {
+    staticBatch = nullptr;
+    staticSlot = 0;
+}
+
 void OrvMesh::staticChanged() {
     if (staticBatch != nullptr) {
         staticBatch->markStale();
@@ -105,9 +115,6 @@ void OrvMesh::update(float dt) {
     if (getFlag(ORV_FLAG_NORMALS_DIRTY) == 1) {
         recomputeNormals();
         setFlag(ORV_FLAG_NORMALS_DIRTY, 0);
-    }
-    if (staticBatch != nullptr) {
-        staticBatch->check(this);
     }
 }
 

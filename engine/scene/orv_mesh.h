@@ -17,13 +17,16 @@ class OrvStaticBatch;
 /// The materials belong to the node manager; the mesh only records their ids.
 class OrvMesh : public OrvSceneObject {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_MESH;
+
     OrvMesh();
     ~OrvMesh() override;
 
     /// Also copies the name into the mesh record, where the renderer quotes it.
     void setName(const char* newName) override;
     int getTypeId() const override { return ORV_KIND_MESH; }
-    const char* getTypeName() const override { return ORV_NODE_MESH; }
+    const char* getTypeName() const override { return kTypeName; }
     /// Does nothing: geometry, materials and options stay; release empties
     /// the record.
     void reset() override {}
@@ -81,10 +84,17 @@ class OrvMesh : public OrvSceneObject {
     OrvStaticBatch* getStaticBatch() const { return staticBatch; }
     /// The ranges the last grouping built.
     int getRangeCount() const { return rangeCount; }
+    /// What OrvStaticBatch changes in its members, and nothing else does.
+    ///@{
+    /// Joins @p batch as its member number @p slot.
+    void joinStaticBatch(OrvStaticBatch* batch, int32_t slot);
+    /// Leaves the batch; the mesh draws itself from now on.
+    void leaveStaticBatch();
+    /// The mesh's place among its batch's members, 0 while it draws itself.
+    int32_t getStaticSlot() const { return staticSlot; }
+    ///@}
 
   private:
-    friend class OrvStaticBatch;
-
     // Geometry, normals or grouping changed: the batch must be built again.
     void staticChanged();
 

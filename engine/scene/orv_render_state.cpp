@@ -1,6 +1,9 @@
 #include "scene/orv_render_state.h"
 
+#include "core/orv_log.h"
+#include "scene/orv_material.h"
 #include "scene/orv_material_mgr.h"
+#include "scene/orv_scene_node_mgr.h"
 
 namespace {
 
@@ -26,14 +29,14 @@ constexpr DefaultStates kDefaultStates = makeDefaultStates();
 
 }  // namespace
 
-OrvRenderState::OrvRenderState() {
+OrvRenderState::OrvRenderState(OrvSceneNode* owner) : owner(owner) {
     for (int i = 0; i < kStateCount; ++i) {
         states[i] = kDefaultStates.values[i];
     }
 }
 
 OrvRenderState::~OrvRenderState() {
-    materials.clear();
+    releaseMaterials();
 }
 
 int OrvRenderState::setState(int index, int value) {
@@ -58,6 +61,14 @@ void OrvRenderState::apply() {
 }
 
 void OrvRenderState::clearMaterials() {
+    releaseMaterials();
+}
+
+void OrvRenderState::releaseMaterials() {
+    OrvSceneNodeMgr* manager = OrvSceneNodeMgr::getInstance();
+    for (OrvLinkedListNode* n = materials.getHead(); n != nullptr; n = n->next) {
+        manager->removeHold(this, static_cast<OrvMaterial*>(n->data));
+    }
     materials.clear();
 }
 
@@ -66,14 +77,31 @@ void OrvRenderState::addMaterial(const char* name) {
 }
 
 void OrvRenderState::addMaterial(OrvMaterial* material) {
-    if (material != nullptr) {
-        materials.add(material);
+    if (material == nullptr) {
+        return;
     }
+    if (hasMaterial(material) == 0 &&
+        OrvSceneNodeMgr::getInstance()->addHold(this, material) == 0) {
+        OrvLog::getInstance()->write(
+            OrvLog::WARNING,
+            "OrvRenderState::addMaterial(): out of memory, material %s not listed.",
+            material->getName());
+        return;
+    }
+    materials.add(material);
 }
 
 void OrvRenderState::removeMaterial(OrvMaterial* material) {
     if (material != nullptr) {
         materials.remove(material);
+        OrvSceneNodeMgr::getInstance()->removeHold(this, material);
+    }
+}
+
+void OrvRenderState::forgetNode(OrvSceneNode* node) {
+    materials.remove(node);
+    if (owner != nullptr) {
+        owner->setFlag(ORV_FLAG_MATERIALS_DIRTY, 1);
     }
 }
 
@@ -85,7 +113,8 @@ OrvMaterial* OrvRenderState::getMaterial(int index) {
 }
 
 int OrvRenderState::hasMaterial(OrvMaterial* material) {
-    for (OrvLinkedListNode* n = materials.first(0); n != nullptr; n = materials.next()) {
+    // Without the list's cursor, which a caller may be walking with.
+    for (OrvLinkedListNode* n = materials.getHead(); n != nullptr; n = n->next) {
         if (n->data == material) {
             return 1;
         }

@@ -6,14 +6,17 @@
 
 #include "core/orv_linked_list.h"
 #include "render/orv_renderer.h"
+#include "scene/orv_node_holder.h"
 
 class OrvMaterial;
+class OrvSceneNode;
 
 /// The fixed-function switches the renderer applies before a scene object
 /// draws itself, and the materials the object is drawn with. The scene object
 /// owns its render state; the materials belong to the node manager, so the list
-/// only points at them.
-class OrvRenderState {
+/// only points at them and holds each (OrvNodeHolder): a material destroyed
+/// anywhere leaves the list.
+class OrvRenderState : public OrvNodeHolder {
   public:
     /// Indexed as the renderer's applyRenderStates reads the block
     /// (OrvRenderer::STATE_LIGHTING and the rest).
@@ -23,8 +26,10 @@ class OrvRenderState {
     static constexpr int kSettableStates = 11;
 
     /// Back-face culling and the depth test on, both faces filled, lighting and
-    /// everything else off; no material listed.
-    OrvRenderState();
+    /// everything else off; no material listed. @p owner, the scene object the
+    /// render state belongs to, is told to group its faces again (flag 8)
+    /// when a listed material is destroyed; null tells nobody.
+    explicit OrvRenderState(OrvSceneNode* owner = nullptr);
     /// Empties the list; the materials live on.
     virtual ~OrvRenderState();
 
@@ -51,7 +56,8 @@ class OrvRenderState {
     /// creates it when there is none; nothing is listed when that fails.
     virtual void addMaterial(const char* name);
     /// Appends the material at the end of the list; null is ignored. A material
-    /// added twice is listed twice.
+    /// added twice is listed twice. A material that cannot be held (out of
+    /// memory) is not listed, with a WARNING line.
     virtual void addMaterial(OrvMaterial* material);
     /// Removes every entry holding the material; the material itself lives on.
     virtual void removeMaterial(OrvMaterial* material);
@@ -62,8 +68,14 @@ class OrvRenderState {
     int getMaterialCount() const { return materials.getCount(); }
     /// 1 when the material is listed, else 0.
     int hasMaterial(OrvMaterial* material);
+    /// The material is being destroyed: every entry of it goes, and the owner
+    /// is asked to group its faces again.
+    void forgetNode(OrvSceneNode* node) override;
 
   private:
+    void releaseMaterials();
+
+    OrvSceneNode* owner;
     int32_t states[kStateCount];
     OrvLinkedList materials;
 };

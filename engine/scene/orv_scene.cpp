@@ -25,6 +25,18 @@ OrvSceneObject* objectOf(OrvLinkedListNode* entry) {
     return static_cast<OrvSceneObject*>(entry->data);
 }
 
+// Unlinks the first entry holding data: a node listed once is found without
+// walking past it, and a scene torn down front to back finds each at the head.
+void removeFirst(OrvLinkedList* list, const void* data) {
+    OrvLinkedListNode* previous = nullptr;
+    for (OrvLinkedListNode* n = list->getHead(); n != nullptr; previous = n, n = n->next) {
+        if (n->data == data) {
+            list->removeAfter(previous);
+            return;
+        }
+    }
+}
+
 // Starts loading the object after entry and the list entry after that one.
 void prefetchAfter(const OrvLinkedListNode* entry) {
     const OrvLinkedListNode* following = entry->next;
@@ -49,13 +61,13 @@ OrvScene::OrvScene()
     if (manager->registerScene(this) == 0) {
         OrvLog::getInstance()->write(OrvLog::WARNING,
                                      "OrvScene::OrvScene(): scene [%d] could not be registered, "
-                                     "nodes destroyed elsewhere stay listed.",
+                                     "killAllNodes leaves it listing freed nodes.",
                                      id);
     }
     // The root stands only in objects: it is updated every frame but, being
     // in none of the drawn lists, never drawn.
     root = manager->createNode(ORV_NODE_GIZMO, ORV_SCENE_ROOT_NAME);
-    if (root != nullptr) {
+    if (root != nullptr && recordEntry(root) == 1) {
         objects.add(root);
     }
 }
@@ -83,32 +95,70 @@ void OrvScene::addObject(OrvSceneNode* node) {
     if (node == nullptr || node->isKindOf(ORV_KIND_SCENE_OBJECT) == 0) {
         return;
     }
+    if (recordEntry(node) == 0) {
+        OrvLog::getInstance()->write(
+            OrvLog::WARNING,
+            "OrvScene::addObject(): scene %s: out of memory, node [%d][%s] not added.", name,
+            node->getId(), node->getName());
+        return;
+    }
     objects.add(node);
+    kindList(node)->add(node);
+}
+
+// Counts one more entry of the node, holding it at its first; 0 when that
+// cannot be recorded.
+int OrvScene::recordEntry(OrvSceneNode* node) {
+    void* count = nullptr;
+    const bool listed = entries.find(node, &count) == 1;
+    OrvSceneNodeMgr* manager = OrvSceneNodeMgr::getInstance();
+    if (!listed && manager->addHold(this, node) == 0) {
+        return 0;
+    }
+    void* more = reinterpret_cast<void*>(reinterpret_cast<intptr_t>(count) + 1);
+    if (entries.set(node, more) == 0) {
+        if (!listed) {
+            manager->removeHold(this, node);
+        }
+        return 0;
+    }
+    return 1;
+}
+
+OrvLinkedList* OrvScene::kindList(const OrvSceneNode* node) {
     switch (node->getTypeId()) {
         case ORV_KIND_CAMERA:
-            cameras.add(node);
-            break;
+            return &cameras;
         case ORV_KIND_MESH:
-            meshes.add(node);
-            break;
+            return &meshes;
         case ORV_KIND_LIGHT:
-            lights.add(node);
-            break;
+            return &lights;
         default:
-            others.add(node);
-            break;
+            return &others;
     }
 }
 
 void OrvScene::removeObject(OrvSceneNode* node) {
-    if (node == nullptr) {
+    void* count = nullptr;
+    if (entries.find(node, &count) == 0) {
         return;
     }
-    objects.remove(node);
-    cameras.remove(node);
-    lights.remove(node);
-    meshes.remove(node);
-    others.remove(node);
+    entries.remove(node);
+    if (entries.getCount() == 0) {
+        entries.clear();
+    }
+    OrvSceneNodeMgr::getInstance()->removeHold(this, node);
+    // The root stands in objects alone.
+    OrvLinkedList* kind = node == root ? nullptr : kindList(node);
+    if (count == reinterpret_cast<void*>(1)) {
+        removeFirst(&objects, node);
+        if (kind != nullptr) {
+            removeFirst(kind, node);
+        }
+    } else {
+        objects.remove(node);
+        kindList(node)->remove(node);
+    }
     if (node == root) {
         root = nullptr;
     }
@@ -117,6 +167,10 @@ void OrvScene::removeObject(OrvSceneNode* node) {
     if (node->getTypeId() == ORV_KIND_MESH && strcmp(node->getTypeName(), ORV_NODE_MESH) == 0) {
         leaveStaticBatch(static_cast<OrvMesh*>(node));
     }
+}
+
+void OrvScene::forgetNode(OrvSceneNode* node) {
+    removeObject(node);
 }
 
 // A mesh taken off the scene must no longer be drawn by the scene's batches.
@@ -187,8 +241,8 @@ void OrvScene::destroyAllObjects() {
     for (OrvLinkedListNode* n = objects.getHead(); n != nullptr; n = objects.getHead()) {
         OrvSceneNode* node = static_cast<OrvSceneNode*>(n->data);
         removeObject(node);
-        // Only a scene that could not register can list a node destroyed
-        // elsewhere.
+        // Only a scene that could not register can list a node killAllNodes
+        // deleted.
         if (manager->isNode(node) == 1) {
             node->destroyAllChildren(nullptr);
             manager->destroyNode(node);
@@ -225,6 +279,11 @@ void OrvScene::releaseStaticBatches() {
 }
 
 void OrvScene::clearLists() {
+    entries.forEach([this](const void* node, void*) {
+        OrvSceneNodeMgr::getInstance()->removeHold(
+            this, static_cast<OrvSceneNode*>(const_cast<void*>(node)));
+    });
+    entries.clear();
     objects.clear();
     cameras.clear();
     lights.clear();

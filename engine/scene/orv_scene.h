@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "core/orv_linked_list.h"
+#include "core/orv_pointer_map.h"
+#include "scene/orv_node_holder.h"
 
 class OrvSceneNode;
 class OrvSceneObject;
@@ -19,10 +21,10 @@ inline constexpr char ORV_SCENE_ROOT_NAME[] = "SceneObjectRootNode";
 /// fixed order: update everything, clear the frame, set up the first camera,
 /// then every light, every mesh and every other object. The lists only point at
 /// nodes, which belong to the node manager; the root gizmo "SceneObjectRootNode"
-/// is updated with the rest but never drawn. A scene is known to the node
-/// manager for as long as it exists, so a node destroyed anywhere is dropped
-/// from its lists first.
-class OrvScene {
+/// is updated with the rest but never drawn. A scene holds each node it lists
+/// (OrvNodeHolder), so a node destroyed anywhere is dropped from its lists
+/// first.
+class OrvScene : public OrvNodeHolder {
   public:
     /// Bytes of the name buffer: names keep at most 127 characters.
     static constexpr int kNameSize = 128;
@@ -47,12 +49,15 @@ class OrvScene {
     /// but not used: the frame always starts opaque.
     void setClearColor(float r, float g, float b, float a);
     /// Ignores null and nodes that are not scene objects. A node added twice
-    /// is listed twice.
+    /// is listed twice. A node the scene cannot record (out of memory) is not
+    /// added, with a WARNING line.
     void addObject(OrvSceneNode* node);
     /// Takes every entry of the node off the lists (the root too, which then
     /// becomes null); the node itself lives on. Null and unlisted nodes change
-    /// nothing.
+    /// nothing. A node listed once costs no more than the walk to its entries.
     void removeObject(OrvSceneNode* node);
+    /// The node is being destroyed: removeObject.
+    void forgetNode(OrvSceneNode* node) override;
     /// Calls update (@p dt, seconds since the previous frame) of every object
     /// in the order added, the root first.
     void update(float dt);
@@ -119,6 +124,8 @@ class OrvScene {
     ///@}
 
   private:
+    int recordEntry(OrvSceneNode* node);
+    OrvLinkedList* kindList(const OrvSceneNode* node);
     void clearLists();
     void leaveStaticBatch(OrvMesh* mesh);
     static void applyAndRender(OrvLinkedList* list, float dt);
@@ -131,6 +138,9 @@ class OrvScene {
     OrvLinkedList lights;
     OrvLinkedList others;
     OrvLinkedList meshes;
+    // Every listed node, mapped to how many times it was added (the root
+    // counting once), so that removing one is a lookup and not a search.
+    OrvPointerMap entries;
     float clearColor[4];
     OrvStaticBatches* staticBatches;
 };

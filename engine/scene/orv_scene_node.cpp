@@ -3,8 +3,9 @@
 #include <cstdio>
 
 #include "core/orv_memory_allocator.h"
-#include "scene/orv_scene_node_mgr.h"
 #include "core/orv_string.h"
+#include "scene/orv_node_holder.h"
+#include "scene/orv_scene_node_mgr.h"
 
 OrvSceneNode::OrvSceneNode() : flags{}, id(0), name{}, tag{} {
     addKind(ORV_KIND_NODE);
@@ -82,6 +83,49 @@ void OrvSceneNode::destroyAllChildren(OrvSceneNode* root) {
         }
     }
     parent->children.clear();
+}
+
+int OrvSceneNode::addHolder(OrvNodeHolder* holder) {
+    if (holder == nullptr || holder == soleHolder || moreHolders.find(holder, nullptr) == 1) {
+        return 1;
+    }
+    if (soleHolder == nullptr) {
+        soleHolder = holder;
+        return 1;
+    }
+    return moreHolders.set(holder, nullptr);
+}
+
+void OrvSceneNode::removeHolder(OrvNodeHolder* holder) {
+    if (releasingHolders) {
+        return;
+    }
+    if (holder == soleHolder) {
+        soleHolder = nullptr;
+        return;
+    }
+    moreHolders.remove(holder);
+    // A node nobody holds keeps no block for its holders.
+    if (moreHolders.getCount() == 0) {
+        moreHolders.clear();
+    }
+}
+
+void OrvSceneNode::releaseHolders() {
+    releasingHolders = true;
+    if (soleHolder != nullptr) {
+        soleHolder->forgetNode(this);
+    }
+    moreHolders.forEach([this](const void* holder, void*) {
+        static_cast<OrvNodeHolder*>(const_cast<void*>(holder))->forgetNode(this);
+    });
+    soleHolder = nullptr;
+    moreHolders.clear();
+    releasingHolders = false;
+}
+
+int OrvSceneNode::getHolderCount() const {
+    return (soleHolder != nullptr ? 1 : 0) + static_cast<int>(moreHolders.getCount());
 }
 
 void OrvSceneNode::addKind(int code) {

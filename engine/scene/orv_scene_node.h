@@ -5,7 +5,10 @@
 #include <cstdint>
 
 #include "core/orv_linked_list.h"
+#include "core/orv_pointer_map.h"
 #include "scene/orv_node_types.h"
+
+class OrvNodeHolder;
 
 /// One class code of a node's chain of classes; each is allocated by itself.
 struct OrvSceneNodeKind {
@@ -102,6 +105,21 @@ class OrvSceneNode {
     /// the node manager, children before parents; root itself survives.
     void destroyAllChildren(OrvSceneNode* root);
 
+    /// The holders pointing at the node (see OrvNodeHolder), each recorded
+    /// once. Holders go through OrvSceneNodeMgr::addHold and removeHold, which also
+    /// copes with a node already deleted; these are the node's side of it.
+    ///@{
+    /// 1 when @p holder is recorded (or already was), 0 when memory ran out.
+    int addHolder(OrvNodeHolder* holder);
+    /// Forgets @p holder; one that was not recorded changes nothing.
+    void removeHolder(OrvNodeHolder* holder);
+    /// Asks every holder to forget the node and forgets them all; the node
+    /// manager calls it just before it deletes the node.
+    void releaseHolders();
+    /// How many holders are recorded.
+    int getHolderCount() const;
+    ///@}
+
   protected:
     /// Records a class code in the node's chain; each constructor calls it with
     /// its own class's code, after its base's. Nothing is recorded when the
@@ -120,4 +138,13 @@ class OrvSceneNode {
     char tag[kTagLength + 1];   ///< See getTag; always terminated.
     /// The class codes (OrvSceneNodeKind records, owned), base class first.
     OrvLinkedList kinds;
+
+  private:
+    // Most held nodes have one holder (the scene they stand in), kept here
+    // without a table; any others go to moreHolders (values unused).
+    OrvNodeHolder* soleHolder = nullptr;
+    OrvPointerMap moreHolders;
+    // True while releaseHolders tells the holders: their removals are
+    // already taken care of and must not edit the table being walked.
+    bool releasingHolders = false;
 };

@@ -1,14 +1,13 @@
 #include "scene/orv_scene_node_mgr.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
-#include "scene/orv_material.h"
 #include "scene/orv_scene.h"
 #include "scene/orv_scene_node.h"
 #include "scene/orv_scene_node_creator.h"
-#include "scene/orv_scene_object.h"
 
 namespace {
 
@@ -142,13 +141,27 @@ OrvSceneNode* OrvSceneNodeMgr::createNode(const char* typeName, const char* name
     return node;
 }
 
+// Only a node of the type string asked for may be cast to its class.
+OrvSceneNode* OrvSceneNodeMgr::createOfType(const char* typeName, const char* name) {
+    OrvSceneNode* node = createNode(typeName, name);
+    if (node == nullptr || strcmp(node->getTypeName(), typeName) == 0) {
+        return node;
+    }
+    OrvLog::getInstance()->write(
+        OrvLog::WARNING,
+        "OrvSceneNodeMgr::create(): the creator of %s made a node of type %s; destroyed.", typeName,
+        node->getTypeName());
+    destroyNode(node);
+    return nullptr;
+}
+
 void OrvSceneNodeMgr::destroyNode(OrvSceneNode* node) {
     void* previous = nullptr;
     if (entryBefore.find(node, &previous) == 0) {
         return;
     }
     logNode(OrvLog::DEBUG, "OrvSceneNodeMgr::destroyNode(): node %s [%d][%s] destroyed ok.", node);
-    detachFromHolders(node);
+    node->releaseHolders();
     unlist(node, static_cast<OrvLinkedListNode*>(previous));
     ORV_DELETE(node);
 }
@@ -169,27 +182,16 @@ void OrvSceneNodeMgr::unregisterScene(OrvScene* scene) {
     }
 }
 
-void OrvSceneNodeMgr::detachFromHolders(OrvSceneNode* node) {
-    scenes.forEach([node](const void* scene, void*) {
-        static_cast<OrvScene*>(const_cast<void*>(scene))->removeObject(node);
-    });
-    // Only materials, GPU shaders and textures are pointed at by other nodes;
-    // looking for their holders costs a walk over all nodes.
-    const int type = node->getTypeId();
-    if (type == ORV_KIND_MATERIAL) {
-        OrvMaterial* material = static_cast<OrvMaterial*>(node);
-        forEachNode([material](OrvSceneNode* holder) {
-            if (holder->isKindOf(ORV_KIND_SCENE_OBJECT) == 1) {
-                static_cast<OrvSceneObject*>(holder)->forgetMaterial(material);
-            }
-        });
-    } else if (type == ORV_KIND_GPU_SHADER || type == ORV_KIND_TEXTURE) {
-        forEachNode([node](OrvSceneNode* holder) {
-            if (holder->getTypeId() == ORV_KIND_MATERIAL) {
-                static_cast<OrvMaterial*>(holder)->forgetGpuShader(node);
-                static_cast<OrvMaterial*>(holder)->forgetTexture(node);
-            }
-        });
+int OrvSceneNodeMgr::addHold(OrvNodeHolder* holder, OrvSceneNode* node) {
+    if (holder == nullptr || node == nullptr) {
+        return 0;
+    }
+    return node->addHolder(holder);
+}
+
+void OrvSceneNodeMgr::removeHold(OrvNodeHolder* holder, OrvSceneNode* node) {
+    if (holder != nullptr && isNode(node) == 1) {
+        node->removeHolder(holder);
     }
 }
 

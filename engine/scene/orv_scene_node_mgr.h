@@ -6,6 +6,7 @@
 #include "core/orv_linked_list.h"
 #include "core/orv_pointer_map.h"
 
+class OrvNodeHolder;
 class OrvScene;
 class OrvSceneNode;
 class OrvSceneNodeCreator;
@@ -40,19 +41,40 @@ class OrvSceneNodeMgr : public OrvHashTable {
     /// null name keeps the class's default name. The manager owns the node and
     /// tags it "OSNM"; free it with destroyNode, never with delete.
     OrvSceneNode* createNode(const char* typeName, const char* name);
+    /// createNode for a node class, cast to it: create<OrvMesh>("box"). The
+    /// class names its type string in kTypeName. Null as for createNode, and
+    /// when the creator registered under that type string made a node of
+    /// another type, which is destroyed again with a WARNING line.
+    template <typename Node>
+    Node* create(const char* name = nullptr) {
+        return static_cast<Node*>(createOfType(Node::kTypeName, name));
+    }
     /// Ignores pointers the manager does not hold, so a second call is
     /// harmless. Before the node is deleted, everything that points at it lets
     /// go: the scenes drop it from their lists, render states drop a material,
-    /// materials drop a GPU shader. Constant time for a node nobody holds.
+    /// materials drop a GPU shader or texture. Only the node's own holders are
+    /// asked, so the cost follows what holds the node, not the node count.
     void destroyNode(OrvSceneNode* node);
+
+    /// Holders (OrvNodeHolder) register here for every node they point at, so
+    /// that destroying the node tells them. addHold returns 1, or 0 when the hold
+    /// could not be recorded (out of memory), in which case the holder must not
+    /// keep the pointer; holding twice is harmless. removeHold forgets the hold,
+    /// and ignores a node the manager no longer holds, so a holder deleted
+    /// after its node (killAllNodes deletes them in any order) may still
+    /// remove its hold. Null is ignored.
+    ///@{
+    int addHold(OrvNodeHolder* holder, OrvSceneNode* node);
+    void removeHold(OrvNodeHolder* holder, OrvSceneNode* node);
+    ///@}
     /// 1 when the manager holds the node (made by createNode and not yet
     /// destroyed), else 0; null gives 0. Constant time.
     int isNode(OrvSceneNode* node);
     /// How many nodes are alive.
     int getNodeCount() const { return nodes.getCount(); }
 
-    /// Scenes register themselves for as long as they exist, so that a node
-    /// destroyed anywhere leaves no scene pointing at it. registerScene returns
+    /// Scenes register themselves for as long as they exist, so that
+    /// killAllNodes can empty them before it deletes every node. registerScene returns
     /// 1, or 0 when the scene could not be recorded; registering twice is
     /// harmless. OrvScene does both itself.
     ///@{
@@ -73,8 +95,8 @@ class OrvSceneNodeMgr : public OrvHashTable {
     OrvSceneNodeMgr();
     ~OrvSceneNodeMgr() override = default;
 
-    void detachFromHolders(OrvSceneNode* node);
     void unlist(OrvSceneNode* node, OrvLinkedListNode* previous);
+    OrvSceneNode* createOfType(const char* typeName, const char* name);
 
     OrvLinkedList nodes;
     // Every node in nodes, mapped to the list entry before its own (null for

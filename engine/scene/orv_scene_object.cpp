@@ -19,7 +19,7 @@ constexpr int kAxesDisabledCapabilities[] = {OrvRenderer::RESERVED_CAPABILITY,
 
 OrvSceneObject::OrvSceneObject() : renderState(nullptr) {
     addKind(ORV_KIND_SCENE_OBJECT);
-    renderState = ORV_NEW OrvRenderState();
+    renderState = ORV_NEW OrvRenderState(this);
     if (renderState == nullptr) {
         OrvLog::getInstance()->write(
             OrvLog::WARNING, "OrvSceneObject::OrvSceneObject(): node [%d] has no render state.",
@@ -53,13 +53,6 @@ void OrvSceneObject::setPosition(const OrvVector4* v) {
     transform.localPosition = *v;
     transform.markDirty();
     setFlag(ORV_FLAG_POSITION_CHANGED, 1);
-}
-
-void OrvSceneObject::forgetMaterial(OrvMaterial* material) {
-    if (renderState != nullptr && renderState->hasMaterial(material) == 1) {
-        renderState->removeMaterial(material);
-        setFlag(ORV_FLAG_MATERIALS_DIRTY, 1);
-    }
 }
 
 void OrvSceneObject::loadObjectMatrix(OrvRenderer* renderer) {

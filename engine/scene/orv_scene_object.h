@@ -5,7 +5,6 @@
 #include "scene/orv_scene_node.h"
 #include "scene/orv_scene_object_transform.h"
 
-class OrvMaterial;
 class OrvRenderState;
 class OrvRenderer;
 
@@ -48,10 +47,6 @@ class OrvSceneObject : public OrvSceneNode {
     /// parent, marks the transform dirty so the next update rebuilds the matrix,
     /// and sets flag 2. Null is ignored.
     void setPosition(const OrvVector4* v);
-    /// Drops every entry of the material from the render state and, when
-    /// there was one, asks for the faces to be grouped again; the node manager
-    /// calls it for a material about to be destroyed.
-    void forgetMaterial(OrvMaterial* material);
     /// The local position, relative to the transform's parent; (0, 0, 0, 1) for
     /// a new object.
     const OrvVector4* getPosition() const { return &transform.localPosition; }

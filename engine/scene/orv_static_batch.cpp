@@ -92,12 +92,12 @@ bool OrvStaticBatchKey::operator==(const OrvStaticBatchKey& other) const {
 }
 
 bool OrvStaticBatch::keyOf(OrvMesh* mesh, OrvStaticBatchKey* key) {
-    const OrvMeshData* data = mesh->meshData;
-    if (mesh->staticOption != 1 || mesh->staticBatch != nullptr || data == nullptr ||
-        mesh->renderState == nullptr || data->options[OrvMeshData::vertexArrays] != 1) {
+    const OrvMeshData* data = mesh->getMeshData();
+    if (mesh->isStatic() != 1 || mesh->getStaticBatch() != nullptr || data == nullptr ||
+        mesh->getRenderState() == nullptr || data->options[OrvMeshData::vertexArrays] != 1) {
         return false;
     }
-    std::memcpy(key->states, mesh->renderState->getStates(), sizeof(key->states));
+    std::memcpy(key->states, mesh->getRenderState()->getStates(), sizeof(key->states));
     key->colorArray = data->options[OrvMeshData::colorArray];
     key->normalArray = data->options[OrvMeshData::normalArray];
     key->programMaterialId = 0;
@@ -105,7 +105,7 @@ bool OrvStaticBatch::keyOf(OrvMesh* mesh, OrvStaticBatchKey* key) {
     // Every range is looked at, past the first one with a program too: a
     // textured range anywhere keeps the mesh out, since a batch carries no
     // texture coordinates.
-    for (int32_t range = 0; range < mesh->rangeCount; ++range) {
+    for (int32_t range = 0; range < mesh->getRangeCount(); ++range) {
         const OrvMaterial* material = materials->findById(data->materialRanges[range].materialId);
         if (material == nullptr) {
             continue;
@@ -117,7 +117,7 @@ bool OrvStaticBatch::keyOf(OrvMesh* mesh, OrvStaticBatchKey* key) {
             key->programMaterialId = material->getId();
         }
     }
-    return key->programMaterialId == 0 || isIdentity(mesh->transform.matrix.m);
+    return key->programMaterialId == 0 || isIdentity(mesh->getTransform()->matrix.m);
 }
 
 OrvStaticBatch::OrvStaticBatch(const OrvStaticBatches* owner, const OrvStaticBatchKey& key,
@@ -146,22 +146,21 @@ OrvStaticBatch::~OrvStaticBatch() {
 
 void OrvStaticBatch::add(OrvMesh* mesh) {
     // A mesh listed twice in the scene is taken once.
-    if (memberCount >= memberCapacity || mesh->staticBatch != nullptr) {
+    if (memberCount >= memberCapacity || mesh->getStaticBatch() != nullptr) {
         return;
     }
     Member& member = members[memberCount];
     member.mesh = mesh;
-    mesh->staticBatch = this;
-    mesh->staticSlot = memberCount;
+    mesh->joinStaticBatch(this, memberCount);
     ++memberCount;
 }
 
 void OrvStaticBatch::snapshot(Member& member) {
     OrvMesh* mesh = member.mesh;
-    std::memcpy(member.matrix, mesh->transform.matrix.m, sizeof(member.matrix));
-    std::memcpy(member.states, mesh->renderState->getStates(), sizeof(member.states));
+    std::memcpy(member.matrix, mesh->getTransform()->matrix.m, sizeof(member.matrix));
+    std::memcpy(member.states, mesh->getRenderState()->getStates(), sizeof(member.states));
     member.draw = mesh->getFlag(ORV_FLAG_DRAW);
-    member.materialCount = mesh->renderState->getMaterialCount();
+    member.materialCount = mesh->getRenderState()->getMaterialCount();
     member.firstVertex = -1;
 }
 
@@ -169,7 +168,7 @@ int32_t OrvStaticBatch::drawnRanges(const Member& member) {
     if (member.mesh == nullptr || member.draw != 1) {
         return 0;
     }
-    const int32_t built = member.mesh->rangeCount;
+    const int32_t built = member.mesh->getRangeCount();
     return member.materialCount < built ? member.materialCount : built;
 }
 
@@ -226,7 +225,7 @@ bool OrvStaticBatch::countGeometry(uint64_t* vertices, uint64_t* faces) {
     for (int32_t m = 0; m < memberCount; ++m) {
         Member& member = members[m];
         const OrvMaterialRange* own =
-            member.mesh != nullptr ? member.mesh->meshData->materialRanges : nullptr;
+            member.mesh != nullptr ? member.mesh->getMeshData()->materialRanges : nullptr;
         uint64_t memberFaces = 0;
         for (int32_t r = 0; r < drawnRanges(member); ++r) {
             // Ranges whose material the manager no longer knows are skipped,
@@ -242,7 +241,7 @@ bool OrvStaticBatch::countGeometry(uint64_t* vertices, uint64_t* faces) {
         }
         if (memberFaces > 0) {
             member.firstVertex = static_cast<int64_t>(*vertices);
-            *vertices += member.mesh->meshData->vertexCount;
+            *vertices += member.mesh->getMeshData()->vertexCount;
             *faces += memberFaces;
         }
     }
@@ -290,7 +289,7 @@ void OrvStaticBatch::fillVertices() {
         if (member.firstVertex < 0) {
             continue;
         }
-        const OrvMeshData* source = member.mesh->meshData;
+        const OrvMeshData* source = member.mesh->getMeshData();
         const size_t bytes = source->vertexCount * sizeof(OrvFloat4);
         OrvFloat4* const* target = meshData->attributes;
         std::memcpy(target[OrvMeshData::COLORS] + member.firstVertex,
@@ -347,7 +346,7 @@ void OrvStaticBatch::fillTriangles() {
 }
 
 void OrvStaticBatch::appendTriangles(const Member& member, int32_t materialId, uint32_t* face) {
-    const OrvMeshData* source = member.mesh->meshData;
+    const OrvMeshData* source = member.mesh->getMeshData();
     const uint32_t base = static_cast<uint32_t>(member.firstVertex);
     const bool wide = meshData->has32BitIndices();
     for (int32_t r = 0; r < drawnRanges(member); ++r) {
@@ -407,27 +406,28 @@ void OrvStaticBatch::releaseRecord() {
 }
 
 void OrvStaticBatch::check(OrvMesh* mesh) {
-    Member& member = members[mesh->staticSlot];
+    Member& member = members[mesh->getStaticSlot()];
     if (member.mesh != mesh) {
         return;
     }
-    if (std::memcmp(member.matrix, mesh->transform.matrix.m, sizeof(member.matrix)) != 0) {
+    if (std::memcmp(member.matrix, mesh->getTransform()->matrix.m, sizeof(member.matrix)) != 0) {
         // A mesh that moves would rebuild its batch every frame: it draws on
         // its own from now on, until the program marks it static again.
         leave(member);
-        mesh->staticOption = 0;
+        mesh->setStatic(0);
         stale = true;
         return;
     }
-    if (std::memcmp(member.states, mesh->renderState->getStates(), sizeof(member.states)) != 0 ||
+    if (std::memcmp(member.states, mesh->getRenderState()->getStates(), sizeof(member.states)) !=
+            0 ||
         member.draw != mesh->getFlag(ORV_FLAG_DRAW) ||
-        member.materialCount != mesh->renderState->getMaterialCount()) {
+        member.materialCount != mesh->getRenderState()->getMaterialCount()) {
         stale = true;
     }
 }
 
 void OrvStaticBatch::forget(OrvMesh* mesh) {
-    Member& member = members[mesh->staticSlot];
+    Member& member = members[mesh->getStaticSlot()];
     if (member.mesh == mesh) {
         leave(member);
         stale = true;
@@ -435,8 +435,7 @@ void OrvStaticBatch::forget(OrvMesh* mesh) {
 }
 
 void OrvStaticBatch::leave(Member& member) {
-    member.mesh->staticBatch = nullptr;
-    member.mesh->staticSlot = 0;
+    member.mesh->leaveStaticBatch();
     member.mesh = nullptr;
 }
 
@@ -465,6 +464,16 @@ int32_t OrvStaticBatch::getMeshCount() const {
 
 void OrvStaticBatch::beginFrame() {
     drawPending = true;
+    // Checked here rather than in the members' update: a program may draw
+    // without updating, and a member must never be drawn where, or while,
+    // it would not be drawn on its own.
+    for (int32_t m = 0; m < memberCount; ++m) {
+        OrvMesh* mesh = members[m].mesh;
+        if (mesh != nullptr) {
+            mesh->getTransform()->update();
+            check(mesh);
+        }
+    }
     OrvMaterialMgr* materials = OrvMaterialMgr::getInstance();
     for (int32_t r = 0; r < rangeCount; ++r) {
         Range& range = ranges[r];

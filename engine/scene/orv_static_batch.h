@@ -66,9 +66,10 @@ class OrvStaticBatch {
     /// members go, and they draw one by one.
     bool build();
 
-    /// A member's update reports here: a member whose matrix changed leaves
-    /// the batch and stops being static; a change of its render states, draw
-    /// flag or material count marks the batch stale. @p mesh must be a member.
+    /// Compares a member with what the batch was built from: a member whose
+    /// matrix changed leaves the batch and stops being static; a change of its
+    /// render states, draw flag or material count marks the batch stale.
+    /// @p mesh must be a member, its matrix up to date.
     void check(OrvMesh* mesh);
     /// Geometry, materials or normals of a member changed.
     void markStale() { stale = true; }
@@ -78,9 +79,11 @@ class OrvStaticBatch {
     /// again.
     bool isStale() const { return stale; }
 
-    /// At the start of a frame: finds the batch's materials again (a
-    /// destroyed material, a program given to a material or a texture given
-    /// to one marks the batch stale) and arms the one draw of the frame.
+    /// At the start of a frame: checks every member as it stands now (its
+    /// matrix brought up to date, whether or not it was updated), finds the
+    /// batch's materials again (a destroyed material, a program given to a
+    /// material or a texture given to one marks the batch stale) and arms the
+    /// one draw of the frame.
     void beginFrame();
     /// Called by each member's render: the first member reached draws the
     /// whole batch. False when the owner is not rendering, so that a mesh

@@ -16,13 +16,16 @@ struct OrvTextureData;
 /// go.
 class OrvTexture : public OrvSceneNode {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_TEXTURE;
+
     OrvTexture();
     ~OrvTexture() override;
 
     /// Also copies the name into the texture record.
     void setName(const char* newName) override;
     int getTypeId() const override { return ORV_KIND_TEXTURE; }
-    const char* getTypeName() const override { return ORV_NODE_TEXTURE; }
+    const char* getTypeName() const override { return kTypeName; }
     /// Mipmapped, linear, repeating; the GL texture and picture stay.
     void reset() override;
     /// Frees the GL texture and any picture not yet uploaded.

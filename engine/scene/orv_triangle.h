@@ -13,6 +13,9 @@ struct OrvMeshData;
 /// that record directly.
 class OrvTriangle : public OrvSceneObject {
   public:
+    /// The type string of the class, for OrvSceneNodeMgr::create.
+    static constexpr const char* kTypeName = ORV_NODE_TRIANGLE;
+
     static constexpr int kVertexCount = 3;  ///< Vertices drawn, and allocated.
 
     /// Names the triangle "triangle_<id>" and allocates three vertices, every
@@ -23,7 +26,7 @@ class OrvTriangle : public OrvSceneObject {
     ~OrvTriangle() override;
 
     int getTypeId() const override { return ORV_KIND_TRIANGLE; }
-    const char* getTypeName() const override { return ORV_NODE_TRIANGLE; }
+    const char* getTypeName() const override { return kTypeName; }
     void reset() override {}
     /// Frees the vertex arrays; the triangle then draws nothing.
     void release() override;

@@ -365,6 +365,25 @@ TEST_F(MeshRendererTest, ImmediateModeSendsColoursWhateverTheArrayOption) {
     EXPECT_EQ(centre[2], 0);
 }
 
+// The cache holds a draw's array disables back for the next draw; a program
+// that takes over with its own client arrays after invalidateStateCache finds
+// them as the engine's draw left them: off.
+TEST_F(MeshRendererTest, InvalidatingTheCacheLeavesNoArrayOfTheLastDrawEnabled) {
+    makePlane(1);
+    const GLenum arrays[] = {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_NORMAL_ARRAY};
+    for (DrawPath path : {DrawPath::CLIENT_ARRAYS, DrawPath::BUFFER_OBJECTS}) {
+        draw(path);
+        renderer->invalidateStateCache();
+        for (GLenum array : arrays) {
+            EXPECT_FALSE(glIsEnabled(array)) << pathName(path) << ", array 0x" << std::hex << array;
+        }
+        // The next draw sets its arrays again and draws the same.
+        const OrvPicture again = draw(path);
+        EXPECT_GT(again.countNot(0, 0, 0), 500) << pathName(path);
+        EXPECT_EQ(differingPixels(again, draw(DrawPath::IMMEDIATE_MODE)), 0) << pathName(path);
+    }
+}
+
 TEST_F(MeshRendererTest, ARangeOutsideTheMeshDrawsNothing) {
     makePlane(1);
     setFaces(0, 32);

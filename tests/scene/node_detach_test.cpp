@@ -2,6 +2,7 @@
 // and material lets go of it first, so nothing is reached through a freed
 // node afterwards. Scenes can also take a single object off their lists.
 #include <algorithm>
+#include <vector>
 
 #include "scene_graph_test_support.h"
 
@@ -152,4 +153,78 @@ TEST_F(NodeDetachTest, KillingAllNodesEmptiesEveryScene) {
     EXPECT_EQ(scene->getRoot(), nullptr);
     scene->update(0.016f);
     scene->destroyAllObjects();
+}
+
+namespace {
+
+// A holder that only counts what it is asked to forget.
+class CountingHolder : public OrvNodeHolder {
+  public:
+    void forgetNode(OrvSceneNode* node) override { forgotten.push_back(node); }
+    std::vector<OrvSceneNode*> forgotten;
+};
+
+}  // namespace
+
+// Every holder is recorded once per node it points at, and only while it does:
+// destroying a node then asks those holders and nobody else, so its cost
+// follows what holds it, not how many nodes and scenes there are.
+TEST_F(NodeDetachTest, ANodeKnowsEachHolderOnceAndOnlyWhileItHolds) {
+    OrvGpuShaderCreator shaderCreator;
+    nodes()->registerCreator(&shaderCreator);
+    OrvScene* scene = OrvSceneMgr::getInstance()->createScene(nullptr);
+    OrvSceneObject* gizmo = createNode<OrvSceneObject>(ORV_NODE_GIZMO);
+    OrvMaterial* material = OrvMaterialMgr::getInstance()->getMaterial("held");
+    OrvGpuShader* shader = createNode<OrvGpuShader>(ORV_NODE_GPU_SHADER);
+
+    scene->addObject(gizmo);
+    scene->addObject(gizmo);
+    gizmo->getRenderState()->addMaterial(material);
+    gizmo->getRenderState()->addMaterial(material);
+    material->setGpuShader(shader);
+    material->setGpuShader(shader);
+    EXPECT_EQ(gizmo->getHolderCount(), 1);
+    EXPECT_EQ(material->getHolderCount(), 1);
+    EXPECT_EQ(shader->getHolderCount(), 1);
+
+    scene->removeObject(gizmo);
+    gizmo->getRenderState()->removeMaterial(material);
+    material->setGpuShader(nullptr);
+    EXPECT_EQ(gizmo->getHolderCount(), 0);
+    EXPECT_EQ(material->getHolderCount(), 0);
+    EXPECT_EQ(shader->getHolderCount(), 0);
+
+    CountingHolder holder;
+    CountingHolder bystander;
+    ASSERT_EQ(nodes()->addHold(&holder, shader), 1);
+    ASSERT_EQ(nodes()->addHold(&bystander, material), 1);
+    nodes()->destroyNode(shader);
+    EXPECT_EQ(holder.forgotten, std::vector<OrvSceneNode*>{shader});
+    EXPECT_TRUE(bystander.forgotten.empty());
+    nodes()->removeHold(&bystander, material);
+    nodes()->unregisterCreator(ORV_NODE_GPU_SHADER);
+}
+
+// killAllNodes deletes in creation order, so a holder may outlive what it
+// held by a moment or go first: either way its release reaches no freed node
+// (the sanitizer build checks).
+TEST_F(NodeDetachTest, KillingAllNodesLetsHoldersGoInEitherOrder) {
+    OrvGpuShaderCreator shaderCreator;
+    nodes()->registerCreator(&shaderCreator);
+    OrvGpuShader* older = createNode<OrvGpuShader>(ORV_NODE_GPU_SHADER);
+    OrvMaterial* first = OrvMaterialMgr::getInstance()->getMaterial("first");
+    OrvSceneObject* gizmo = createNode<OrvSceneObject>(ORV_NODE_GIZMO);
+    OrvMaterial* last = OrvMaterialMgr::getInstance()->getMaterial("last");
+    OrvGpuShader* younger = createNode<OrvGpuShader>(ORV_NODE_GPU_SHADER);
+    first->setGpuShader(older);
+    last->setGpuShader(younger);
+    gizmo->getRenderState()->addMaterial(first);
+    gizmo->getRenderState()->addMaterial(last);
+    OrvScene* scene = OrvSceneMgr::getInstance()->createScene(nullptr);
+    scene->addObject(gizmo);
+
+    nodes()->killAllNodes();
+    EXPECT_EQ(nodes()->getNodeCount(), 0);
+    EXPECT_EQ(scene->getObjects()->getCount(), 0);
+    nodes()->unregisterCreator(ORV_NODE_GPU_SHADER);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,43 @@ TEST_F(SceneNodeMgrTest, RegistrationsThatCannotWorkAreRefusedWithAWarning) {
     }
     // The first creator still serves its type string.
     EXPECT_EQ(manager->createNode(kPlainType, nullptr)->getTypeId(), kPlainKind);
+}
+
+// create<Class> makes a node of the class's own type string, cast to the
+// class; anything else gives null and leaves no node behind.
+TEST_F(SceneNodeMgrTest, CreateForAClassGivesANodeOfThatClassOrNull) {
+    OrvCameraCreator cameraCreator;
+    OrvMeshCreator meshCreator;
+    TestCreator<PlainNode> wrongLight{ORV_NODE_LIGHT};
+    manager->registerCreator(&cameraCreator);
+    manager->registerCreator(&meshCreator);
+    manager->registerCreator(&wrongLight);
+    const int before = manager->getNodeCount();
+    clearLog();
+
+    OrvCamera* camera = manager->create<OrvCamera>("eye");
+    OrvMesh* mesh = manager->create<OrvMesh>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(camera->getName(), "eye");
+    EXPECT_EQ(camera->getTypeId(), ORV_KIND_CAMERA);
+    EXPECT_EQ(mesh->getTypeId(), ORV_KIND_MESH);
+    EXPECT_EQ(std::string(mesh->getName()), "mesh_" + std::to_string(mesh->getId()));
+    EXPECT_EQ(manager->getNodeCount(), before + 2);
+
+    // No creator for the type string, and one that makes another type.
+    EXPECT_EQ(manager->create<OrvGizmo>("none"), nullptr);
+    clearLog();
+    EXPECT_EQ(manager->create<OrvLight>("lamp"), nullptr);
+    EXPECT_EQ(manager->getNodeCount(), before + 2);
+    const std::vector<std::string> lines = logLines();
+    const std::string warning = warningLine(
+        "OrvSceneNodeMgr::create(): the creator of ORV_NODE_LIGHT made a node of type "
+        "TEST_NODE_PLAIN; destroyed.");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1);
+    manager->unregisterCreator(ORV_NODE_CAMERA);
+    manager->unregisterCreator(ORV_NODE_MESH);
+    manager->unregisterCreator(ORV_NODE_LIGHT);
 }
 
 TEST_F(SceneNodeMgrTest, ATableWithoutRoomRefusesTheCreatorWithAWarning) {

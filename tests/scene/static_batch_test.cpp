@@ -234,6 +234,44 @@ TEST_F(StaticBatchTest, AMovingBoxIsNeverDrawnThroughABatch) {
     EXPECT_EQ(mover->isStatic(), 0);
 }
 
+// A program may draw a frame without updating first: a member moved or hidden
+// since the last update is drawn where it stands now, or not at all, as it
+// would be on its own, never from the batch's old copy of it.
+TEST_F(StaticBatchTest, AMemberChangedAndDrawnWithoutAnUpdateIsNotDrawnFromTheBatch) {
+    struct Case {
+        const char* label;
+        std::function<void(OrvMesh*)> change;
+        int ownDraws;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](OrvMesh* mesh) {
+             const OrvVector4 position{5.0f, 1.0f, 0.0f, 1.0f};
+             mesh->setPosition(&position);
+         },
+         1},
+        {"hidden", [](OrvMesh* mesh) { mesh->setFlag(ORV_FLAG_DRAW, 0); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        makeScene(50, 1);
+        frameDraws();
+        c.change(box(3));
+        recorder.clear();
+        scene()->beginFrame();
+        scene()->render(kFrameSeconds);
+        scene()->endFrame();
+        EXPECT_EQ(batchedFaces(), 12u * 49);
+        int ownDraws = 0;
+        for (const OrvRecordedCall& call : recorder.calls) {
+            const bool draw = call.name == "drawElements" || call.name == "drawElementsVBO";
+            ownDraws += draw && call.record == box(3)->getMeshData() ? 1 : 0;
+        }
+        EXPECT_EQ(ownDraws, c.ownDraws);
+        bench.reset();
+    }
+}
+
 TEST_F(StaticBatchTest, IndicesWidenPast65535Vertices) {
     struct Case {
         int boxes;

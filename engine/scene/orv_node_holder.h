@@ -1,0 +1,22 @@
+/// @file
+/// OrvNodeHolder, anything that points at nodes it does not own.
+#pragma once
+
+class OrvSceneNode;
+
+/// Anything that keeps pointers to nodes it does not own: a scene's lists, a
+/// render state's materials, a material's GPU shader and textures. A holder
+/// registers with OrvSceneNodeMgr::addHold for each node it points at and calls
+/// OrvSceneNodeMgr::removeHold once it no longer does, so that destroying a node
+/// asks exactly its holders to let go, whatever else the world holds.
+class OrvNodeHolder {
+  public:
+    /// @p node is about to be deleted: drop every pointer to it. The node
+    /// manager has already forgotten this hold, so removing it from here is
+    /// harmless but not needed. Must not create or destroy nodes.
+    virtual void forgetNode(OrvSceneNode* node) = 0;
+
+  protected:
+    OrvNodeHolder() = default;
+    ~OrvNodeHolder() = default;
+};
