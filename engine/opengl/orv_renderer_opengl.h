@@ -34,7 +34,10 @@ class OrvRenderContext;
 /// makes between frames are repaired by the next frame. Inside a frame, a program that changes
 /// cached state itself (capability switches, material or light parameters, client arrays, buffer
 /// or program bindings, texture bindings and switches) calls invalidateStateCache before its next
-/// renderer call.
+/// renderer call. A texture unit unbound through bindTexture stays switched on until the next
+/// draw that does not texture it, drawText or endScene, so that meshes textured one after
+/// another keep it on: the program's own drawing inside a frame may find it on, and after
+/// endScene it is off.
 class OrvRendererOpenGL : public OrvRenderer {
   public:
     /// Display lists a font reserves, one per character code.
