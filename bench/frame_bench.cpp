@@ -13,8 +13,12 @@
 // references: one draw per box, and the boxes pre-transformed into one draw
 // per material (OrvMergedBoxes); "build" lines give the time to build their
 // batches. With --count the program times nothing and prints, for each
-// scene (the textured one included), the mesh draws, all draws and renderer
-// calls of one frame ("count" lines).
+// scene (the textured one, and the 1,000 boxes on each drawing path,
+// included), the mesh draws, all draws and renderer calls of one engine frame
+// and the GL calls of one engine frame and of one reference frame, counted
+// where they reach the driver's library (OrvGlCallCounter; "count" lines),
+// then the GL calls of both frames by entry point ("glcalls" lines). The
+// batched scenes count the merged reference.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -22,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +35,7 @@
 #include "orv_bench_scene.h"
 #include "orv_counting_renderer.h"
 #include "orv_demo.h"
+#include "orv_gl_call_counter.h"
 #include "orv_merged_boxes.h"
 #include "orv_reference_scene.h"
 #include "orv_test_window.h"
@@ -48,6 +54,23 @@ struct Result {
     double engineMs;
     double referenceMs;
 };
+
+struct DrawingPath {
+    const char* name;
+    int option;
+};
+const DrawingPath kPaths[] = {{"client arrays", OrvMeshData::vertexArrays},
+                              {"buffer objects", OrvMeshData::bufferObjects},
+                              {"display list", OrvMeshData::displayList},
+                              {"immediate mode", OrvMeshData::immediateMode}};
+
+void printCalls(const std::string& scene, const char* side,
+                const std::map<std::string, uint64_t>& calls) {
+    for (const auto& call : calls) {
+        std::printf("glcalls\t%s\t%s\t%s\t%llu\n", scene.c_str(), side, call.first.c_str(),
+                    static_cast<unsigned long long>(call.second));
+    }
+}
 
 void markStatic(const OrvBoxField& field) {
     for (OrvMesh* box : field.boxes()) {
@@ -96,7 +119,9 @@ class FrameBench {
     void report(const std::string& name, int meshes, const Result& result);
     void removeBoxes(const OrvBoxField& field);
     double timeBuild(OrvScene* scene);
-    void countFrame(OrvCountingRenderer& counter, const std::string& name);
+    void countFrame(OrvCountingRenderer& counter, const std::string& name,
+                    OrvScene* referenceScene);
+    std::map<std::string, uint64_t> countReferenceFrame(OrvScene* scene);
     std::unique_ptr<OrvBoxField> addBoxes(int boxes);
     int scaledFrames(int frames) const;
 
@@ -296,33 +321,76 @@ void FrameBench::runBatched(int boxes, int frames) {
     removeBoxes(field);
 }
 
-void FrameBench::countFrame(OrvCountingRenderer& counter, const std::string& name) {
+// The engine's second frame, so that lists and buffers made by the first are
+// not counted, and the reference's second frame of referenceScene.
+void FrameBench::countFrame(OrvCountingRenderer& counter, const std::string& name,
+                            OrvScene* referenceScene) {
+    m_engineContext->makeCurrent();
     m_demo.frame(kFrameSeconds);
     counter.resetCounts();
+    OrvGlCallCounter::reset();
     m_demo.frame(kFrameSeconds);
-    std::printf("count\t%s\t%llu\t%llu\t%llu\n", name.c_str(),
-                static_cast<unsigned long long>(counter.meshDraws),
-                static_cast<unsigned long long>(counter.draws),
-                static_cast<unsigned long long>(counter.calls));
+    // Taken before the reference is read, which asks the renderer for the view.
+    const unsigned long long engine[4] = {counter.meshDraws, counter.draws, counter.calls,
+                                          OrvGlCallCounter::total()};
+    const std::map<std::string, uint64_t> engineCalls = OrvGlCallCounter::byEntryPoint();
+    const std::map<std::string, uint64_t> referenceCalls = countReferenceFrame(referenceScene);
+    unsigned long long referenceGl = 0;
+    for (const auto& call : referenceCalls) {
+        referenceGl += call.second;
+    }
+    std::printf("count\t%s\t%llu\t%llu\t%llu\t%llu\t%llu\n", name.c_str(), engine[0], engine[1],
+                engine[2], engine[3], referenceGl);
+    printCalls(name, "engine", engineCalls);
+    printCalls(name, "reference", referenceCalls);
 }
 
-// Draws and renderer calls of one frame of each scene, one by one and
-// batched. The counter stays the current renderer until the program ends.
+std::map<std::string, uint64_t> FrameBench::countReferenceFrame(OrvScene* scene) {
+    std::map<std::string, uint64_t> calls;
+    {
+        OrvReferenceScene reference(scene, &m_demo.getTextInfo());
+        m_referenceContext.makeCurrent();
+        reference.setUp(m_referenceText.listBase);
+        reference.frame(0.0f);
+        OrvGlCallCounter::reset();
+        reference.frame(kFrameSeconds);
+        calls = OrvGlCallCounter::byEntryPoint();
+        // The reference's GL objects go in its own context.
+    }
+    m_engineContext->makeCurrent();
+    return calls;
+}
+
+// Draws and calls of one frame of each scene, one by one, on each drawing
+// path and batched. The counter stays the current renderer until the program
+// ends.
 void FrameBench::countScenes() {
     static OrvCountingRenderer counter(OrvRenderer::getInstance());
-    countFrame(counter, "demo");
+    OrvScene* scene = m_demo.getScene();
+    countFrame(counter, "demo", scene);
     for (int boxes : {1000, 5000}) {
-        OrvBoxField field(m_demo.getScene(), boxes, 1);
+        OrvBoxField field(scene, boxes, 1);
         const std::string name = demoName(boxes);
-        countFrame(counter, name);
-        if (boxes == 1000 && field.addTexture() != nullptr) {
-            countFrame(counter, demoName(boxes, true));
-            field.removeTexture();
+        countFrame(counter, name, scene);
+        if (boxes == 1000) {
+            // The first path, client arrays, is the boxes' own: the row above.
+            for (auto path = std::next(std::begin(kPaths)); path != std::end(kPaths); ++path) {
+                field.selectPath(path->option);
+                countFrame(counter, name + ", " + path->name, scene);
+            }
+            field.selectPath(OrvMeshData::vertexArrays);
+            if (field.addTexture() != nullptr) {
+                countFrame(counter, demoName(boxes, true), scene);
+                field.removeTexture();
+            }
         }
         markStatic(field);
-        m_demo.getScene()->buildStaticBatches();
-        countFrame(counter, "batched " + name);
-        m_demo.getScene()->releaseStaticBatches();
+        scene->buildStaticBatches();
+        {
+            OrvMergedBoxes merged(scene, field);
+            countFrame(counter, "batched " + name, merged.scene());
+        }
+        scene->releaseStaticBatches();
         removeBoxes(field);
     }
 }
@@ -398,10 +466,9 @@ int main(int argc, char** argv) {
     bench.runBatched(1000, 20);
     bench.runBatched(5000, 6);
     if (!scenesOnly) {
-        bench.runPath("client arrays", OrvMeshData::vertexArrays, 4);
-        bench.runPath("buffer objects", OrvMeshData::bufferObjects, 4);
-        bench.runPath("display list", OrvMeshData::displayList, 4);
-        bench.runPath("immediate mode", OrvMeshData::immediateMode, 4);
+        for (const DrawingPath& path : kPaths) {
+            bench.runPath(path.name, path.option, 4);
+        }
     }
     bench.stop();
     const std::string offscreenFailure = bench.startOffscreen();

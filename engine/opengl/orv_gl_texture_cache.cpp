@@ -2,15 +2,25 @@
 
 #include <cstring>
 
+OrvGlTextureCache::OrvGlTextureCache() {
+    for (int unit = 0; unit < kUnits; ++unit) {
+        m_enabled[unit].wanted = kUnknown;
+        m_coordArrays[unit].wanted = kUnknown;
+    }
+    invalidate();
+}
+
 void OrvGlTextureCache::invalidate() {
     m_activeUnit = kUnknown;
     m_clientUnit = kUnknown;
     for (int64_t& binding : m_bindings) {
         binding = kUnknown;
     }
-    std::memset(m_enabled, kUnknown, sizeof(m_enabled));
+    for (int unit = 0; unit < kUnits; ++unit) {
+        m_enabled[unit].enabled = kUnknown;
+        m_coordArrays[unit].enabled = kUnknown;
+    }
     std::memset(m_environment, kUnknown, sizeof(m_environment));
-    std::memset(m_coordArrays, kUnknown, sizeof(m_coordArrays));
     std::memset(m_pointerKnown, 0, sizeof(m_pointerKnown));
 }
 
@@ -19,6 +29,19 @@ bool OrvGlTextureCache::changeFlag(int8_t& cached, bool on) {
     const bool send = !m_on || cached != wanted;
     cached = wanted;
     return send;
+}
+
+bool OrvGlTextureCache::changeSwitch(Switch& cached, bool on) {
+    cached.wanted = on ? 1 : 0;
+    return (on || !m_on) && changeFlag(cached.enabled, on);
+}
+
+bool OrvGlTextureCache::takeSwitchOff(Switch& cached) {
+    if (!m_on || cached.wanted != 0 || cached.enabled == 0) {
+        return false;
+    }
+    cached.enabled = 0;
+    return true;
 }
 
 bool OrvGlTextureCache::changeValue(int64_t& cached, int64_t value) {
@@ -40,7 +63,7 @@ bool OrvGlTextureCache::changeBinding(int unit, GLuint texture) {
 }
 
 bool OrvGlTextureCache::changeEnabled(int unit, bool on) {
-    return changeFlag(m_enabled[unit], on);
+    return changeSwitch(m_enabled[unit], on);
 }
 
 bool OrvGlTextureCache::changeEnvironment(int unit) {
@@ -48,7 +71,15 @@ bool OrvGlTextureCache::changeEnvironment(int unit) {
 }
 
 bool OrvGlTextureCache::changeCoordArray(int unit, bool on) {
-    return changeFlag(m_coordArrays[unit], on);
+    return changeSwitch(m_coordArrays[unit], on);
+}
+
+bool OrvGlTextureCache::takeDisable(int unit) {
+    return takeSwitchOff(m_enabled[unit]);
+}
+
+bool OrvGlTextureCache::takeCoordDisable(int unit) {
+    return takeSwitchOff(m_coordArrays[unit]);
 }
 
 bool OrvGlTextureCache::changeCoordPointer(int unit, const void* pointer, GLuint buffer) {

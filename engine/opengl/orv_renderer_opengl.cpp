@@ -99,7 +99,7 @@ int OrvRendererOpenGL::loadCapabilities() {
 
 void OrvRendererOpenGL::setStateCache(int on) {
     // Disables still waiting for a draw are sent before the cache stops.
-    flushClientArrays();
+    flushDisables();
     m_cache.setOn(on != 0);
 }
 
@@ -267,10 +267,10 @@ void OrvRendererOpenGL::beginScene() {
     m_cache.invalidate();
 }
 
-// Client-array disables still waiting for a draw are sent, so that the frame
-// leaves the state its calls asked for.
+// Disables still waiting for a draw are sent, so that the frame leaves the
+// state its calls asked for: a program drawing after it finds texturing off.
 void OrvRendererOpenGL::endScene() {
-    flushClientArrays();
+    flushDisables();
 }
 
 void OrvRendererOpenGL::clearDepthBuffer(float depth) {
@@ -377,7 +377,7 @@ void OrvRendererOpenGL::drawPoint(const float* position, const float* color, flo
     if (position == nullptr || color == nullptr) {
         return;
     }
-    flushClientArrays();
+    flushDisables();
     glPointSize(size);
     glBegin(GL_POINTS);
     glColor4fv(color);
@@ -391,7 +391,7 @@ void OrvRendererOpenGL::drawTriangle(const OrvMeshData* mesh) {
         mesh->attributes[OrvMeshData::COLORS] == nullptr) {
         return;
     }
-    flushClientArrays();
+    flushDisables();
     glBegin(GL_TRIANGLES);
     for (int v = 0; v < 3; ++v) {
         glColor4fv(mesh->attributes[OrvMeshData::COLORS][v]);
@@ -404,7 +404,7 @@ void OrvRendererOpenGL::drawLine(const float* line) {
     if (line == nullptr) {
         return;
     }
-    flushClientArrays();
+    flushDisables();
     glBegin(GL_LINES);
     glColor4fv(line + 8);
     glVertex4fv(line);

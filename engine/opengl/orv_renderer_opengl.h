@@ -35,7 +35,10 @@ class OrvRenderContext;
 /// makes between frames are repaired by the next frame. Inside a frame, a program that changes
 /// cached state itself (capability switches, material or light parameters, client arrays, buffer
 /// or program bindings, texture bindings and switches) calls invalidateStateCache before its next
-/// renderer call.
+/// renderer call. A texture unit unbound through bindTexture stays switched on until the next
+/// draw that does not texture it, drawText or endScene, so that meshes textured one after
+/// another keep it on: the program's own drawing inside a frame may find it on, and after
+/// endScene it is off.
 class OrvRendererOpenGL : public OrvRenderer {
   public:
     /// Display lists a font reserves, one per character code.
@@ -80,8 +83,8 @@ class OrvRendererOpenGL : public OrvRenderer {
     /// Starts a frame by forgetting the whole state cache: whatever the program did to GL between
     /// frames, each value is sent again at its first use.
     void beginScene() override;
-    /// Ends a frame by sending the client-array disables still waiting for a draw, so that the
-    /// frame leaves the state its calls asked for.
+    /// Ends a frame by sending the client-array and texture-unit disables still waiting for a
+    /// draw, so that the frame leaves the state its calls asked for.
     void endScene() override;
 
     void clearDepthBuffer(float depth) override;
@@ -298,12 +301,13 @@ class OrvRendererOpenGL : public OrvRenderer {
     int lightUnitFor(OrvLightData* light);
 
     // Client-array and buffer state for the mesh drawing paths, each compared
-    // with the cache first. Client-array disables wait for the next draw,
-    // which calls flushClientArrays first.
+    // with the cache first. Client-array and texture-unit disables wait for
+    // the next draw, which calls flushDisables first.
     void bindBuffer(GLenum target, GLuint buffer);
     void setClientArray(int array, bool on);
     void setArrayPointer(int array, GLint size, GLsizei stride, const void* pointer);
     void flushClientArrays();
+    void flushDisables();
     // Points GL at the positions and at the colours and normals the mesh's
     // options ask for, from its buffers (created and brought up to date on
     // the way) or from client memory, and enables their client states.
@@ -329,6 +333,7 @@ class OrvRendererOpenGL : public OrvRenderer {
     void bindTextureName(int unit, GLuint name);
     void setTextureUnit(int unit, bool on);
     void setCoordArray(int unit, bool on);
+    void flushTextureUnits();
     // Sampling settings and the picture's levels, for the texture bound on
     // unit 0.
     void uploadLevels(const OrvTextureData* texture, const OrvImage* image);

@@ -185,6 +185,11 @@ void OrvRendererOpenGL::flushClientArrays() {
     }
 }
 
+void OrvRendererOpenGL::flushDisables() {
+    flushClientArrays();
+    flushTextureUnits();
+}
+
 void OrvRendererOpenGL::setArrayPointer(int array, GLint size, GLsizei stride,
                                         const void* pointer) {
     if (!m_cache.changeArrayPointer(array, size, stride, pointer)) {
@@ -244,7 +249,7 @@ void OrvRendererOpenGL::deleteBuffer(uint32_t& name) {
 
 // Without glDrawRangeElements the plain draw does the same work.
 void OrvRendererOpenGL::drawIndexed(const OrvMeshData* mesh, GLsizei count, const void* start) {
-    flushClientArrays();
+    flushDisables();
     if (mesh->options[OrvMeshData::plainDrawElements] == 1 || gl().glDrawRangeElements == nullptr) {
         glDrawElements(GL_TRIANGLES, count, indexType(mesh), start);
         return;
@@ -371,7 +376,7 @@ void OrvRendererOpenGL::drawMeshVBO(OrvMeshData* mesh) {
 }
 
 void OrvRendererOpenGL::drawImmediate(OrvMeshData* mesh) {
-    flushClientArrays();
+    flushDisables();
     emitTriangles(mesh, "drawImmediate",
                   {m_texturedUnits, m_textureCapabilities.entryPoints().glMultiTexCoord4fv});
 }
@@ -423,7 +428,7 @@ void OrvRendererOpenGL::callDisplayList(OrvMeshData* mesh) {
     }
     // Compiled again, it may have no list left: the driver gave none.
     if (range->displayList != 0) {
-        flushClientArrays();
+        flushDisables();
         glCallList(static_cast<GLuint>(range->displayList));
     }
 }

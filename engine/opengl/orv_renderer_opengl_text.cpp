@@ -164,7 +164,7 @@ void OrvRendererOpenGL::drawText(OrvTextInfo* text, OrvWindowInfo* window) {
     }
     disable(LIGHTING);
     disable(RESERVED_CAPABILITY);
-    flushClientArrays();
+    flushDisables();
     glColor4fv(text->color);
 
     // A 0 x 0 viewport whose origin is the wanted window position puts the

@@ -120,6 +120,23 @@ void OrvRendererOpenGL::setCoordArray(int unit, bool on) {
     }
 }
 
+// A unit is switched off just before a draw that does not texture it, not
+// when its range ended: meshes wearing the same texture one after another
+// keep it on between them.
+void OrvRendererOpenGL::flushTextureUnits() {
+    OrvGlTextureCache& textures = m_cache.textures();
+    for (int unit = 0; unit < OrvGlTextureCache::kUnits; ++unit) {
+        if (textures.takeDisable(unit)) {
+            selectUnit(unit);
+            glDisable(GL_TEXTURE_2D);
+        }
+        if (textures.takeCoordDisable(unit)) {
+            selectClientUnit(unit);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+}
+
 void OrvRendererOpenGL::uploadLevels(const OrvTextureData* texture, const OrvImage* image) {
     const bool mipmapped = texture->mipmaps == 1;
     const OrvGlTextureCapabilities& caps = textureCapabilities();
@@ -221,7 +238,13 @@ void OrvRendererOpenGL::bindTexture(int unit, const OrvTextureData* texture) {
 void OrvRendererOpenGL::pointTexCoords(OrvMeshData* mesh, bool fromBuffers) {
     for (int unit = 0; m_texturedUnits >> unit != 0; ++unit) {
         const int array = OrvMeshData::TEXCOORDS0 + unit;
-        if ((m_texturedUnits & (1u << unit)) == 0 || mesh->attributes[array] == nullptr) {
+        if ((m_texturedUnits & (1u << unit)) == 0) {
+            continue;
+        }
+        // The array may still be on from the mesh before, pointing into its
+        // vertices, which may be fewer than this mesh's.
+        if (mesh->attributes[array] == nullptr) {
+            setCoordArray(unit, false);
             continue;
         }
         const void* source = fromBuffers ? attributeSource(mesh, array) : mesh->attributes[array];

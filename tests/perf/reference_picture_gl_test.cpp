@@ -33,17 +33,6 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.label;
 }
 
-void selectPath(const OrvBoxField& field, int path) {
-    for (OrvMesh* box : field.boxes()) {
-        OrvMeshData* data = box->getMeshData();
-        data->setOption(OrvMeshData::vertexArrays, 0);
-        data->setOption(path, 1);
-        if (path == OrvMeshData::bufferObjects) {
-            data->setOption(OrvMeshData::vertexArrays, 1);
-        }
-    }
-}
-
 class ReferencePictureTest : public PerfGlTest, public ::testing::WithParamInterface<Case> {
   protected:
     OrvPicture engineFrame(OrvBenchScene& bench) {
@@ -77,7 +66,7 @@ TEST_P(ReferencePictureTest, ReferenceDrawsTheEnginesPicture) {
     const Case& c = GetParam();
     OrvBenchScene bench(kBoxes, kMaterials);
     OrvBoxField& field = bench.field();
-    selectPath(field, c.path);
+    field.selectPath(c.path);
     if (c.textured) {
         ASSERT_NE(field.addTexture(), nullptr);
     }

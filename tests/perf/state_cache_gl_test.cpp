@@ -118,6 +118,13 @@ TEST_F(StateCacheTest, StateInPlaceIsNotSentAgainUntilTheCacheForgetsIt) {
         {"client array", [&] { renderer->setVertexArrays(mesh.get()); },
          [] { glDisableClientState(GL_NORMAL_ARRAY); },
          [] { return glIsEnabled(GL_NORMAL_ARRAY) == GL_TRUE; }},
+        // Texturing asked off goes off at the next draw.
+        {"texturing off",
+         [&] {
+             renderer->bindTexture(0, nullptr);
+             renderer->drawMesh(mesh.get());
+         },
+         [] { glEnable(GL_TEXTURE_2D); }, [] { return glIsEnabled(GL_TEXTURE_2D) == GL_FALSE; }},
     };
     for (const Case& c : cases) {
         c.set();

@@ -1,8 +1,12 @@
 // Textured meshes drawn by the real renderer: the same textured picture on
-// all four drawing paths, two units modulating each other, mipmaps at a
-// distance, GL names freed once, bad files drawing untextured, the back
-// buffer written as PNG, and textures, buffers and lists that draw on after
-// their render context is made again or another one is made current.
+// all four drawing paths, texturing off for what draws after them, two units
+// modulating each other, mipmaps at a distance, GL names freed once, bad
+// files drawing untextured, the back buffer written as PNG, and textures,
+// buffers and lists that draw on after their render context is made again or
+// another one is made current.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -152,6 +156,76 @@ TEST_F(TextureGlTest, DisplayListFollowsTexturesChangedAfterItWasCompiled) {
         EXPECT_EQ(differingPixels(listed, client), 0) << change.name;
         nodes->destroyNode(b);
     }
+}
+
+// Texturing stays on from one textured mesh to the next, but whatever comes
+// after the last of them draws untextured: a mesh without texture, overlay
+// text, and the program's own GL calls after the frame ends. A small box in
+// solid red sits inside a larger plain one, so it adds no pixel of its own:
+// each picture must match the one drawn before any texture was in use, where
+// any texturing left on would have turned things red.
+TEST_F(TextureGlTest, WhatDrawsAfterATexturedMeshIsNotTextured) {
+    OrvMaterial* red = material("red");
+    ASSERT_EQ(red->setTexture(0, checker("red", kRed, kRed)), 0);
+    OrvMesh* inner = mesh("inner");
+    inner->createBox(30, 30, 30, 2, 2, 2);
+    inner->setMaterial(red, 0, -1);
+    OrvMesh* outer = box(material("plain"));
+    OrvTextInfo text = {};
+    std::snprintf(text.faceName, sizeof(text.faceName), "%s", "Verdana");
+    text.fontHeight = 16;
+    std::snprintf(text.text, sizeof(text.text), "%s", "Orvane");
+    text.textLength = 6;
+    text.x = 10;
+    text.y = 20;
+    std::fill(std::begin(text.color), std::end(text.color), 1.0f);
+    ASSERT_EQ(renderer->createFont(&text, &window.info), 0);
+    // A white square in the top right corner, drawn as a program would after
+    // the engine's frame.
+    auto ownSquare = [this] {
+        renderer->endScene();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_LIGHTING);
+        glColor3f(1, 1, 1);
+        glRectf(0.8f, 0.8f, 1.0f, 1.0f);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+        renderer->invalidateStateCache();
+        renderer->setPerspective(45.0f, 640.0f / 480.0f, 1.0f, 5000.0f);
+    };
+    struct Case {
+        const char* name;
+        std::vector<OrvMesh*> meshes;
+        std::function<void()> then;
+    };
+    const Case cases[] = {
+        {"untextured_mesh", {inner, outer}, [] {}},
+        {"overlay_text", {outer, inner}, [&] { renderer->drawText(&text, &window.info); }},
+        {"own_gl_after_end", {outer, inner}, ownSquare},
+    };
+    auto draw = [&](const Case& c, const std::vector<OrvMesh*>& meshes, DrawPath path) {
+        frame(meshes, path);
+        c.then();
+        return readPicture();
+    };
+    std::vector<OrvPicture> untextured;
+    for (DrawPath path : kAllPaths) {
+        for (const Case& c : cases) {
+            untextured.push_back(draw(c, {outer}, path));
+        }
+    }
+    size_t at = 0;
+    for (DrawPath path : kAllPaths) {
+        for (const Case& c : cases) {
+            const OrvPicture picture = draw(c, c.meshes, path);
+            picture.keep(std::string("after_textured_") + c.name + "_" + pathName(path));
+            EXPECT_EQ(differingPixels(picture, untextured[at++]), 0)
+                << c.name << " " << pathName(path);
+        }
+    }
+    renderer->destroyFont(&text, &window.info);
 }
 
 // The second unit multiplies in: green on top of a white and black checker

@@ -82,6 +82,18 @@ OrvTexture* OrvBoxField::addTexture() {
     return texture;
 }
 
+void OrvBoxField::selectPath(int path) const {
+    // Buffer objects are drawn as vertex arrays.
+    const bool arrays = path == OrvMeshData::vertexArrays || path == OrvMeshData::bufferObjects;
+    for (OrvMesh* box : m_boxes) {
+        OrvMeshData* data = box->getMeshData();
+        data->setOption(OrvMeshData::vertexArrays, arrays);
+        data->setOption(OrvMeshData::bufferObjects, path == OrvMeshData::bufferObjects);
+        data->setOption(OrvMeshData::displayList, path == OrvMeshData::displayList);
+        data->setOption(OrvMeshData::immediateMode, path == OrvMeshData::immediateMode);
+    }
+}
+
 void OrvBoxField::removeTexture() {
     for (OrvMaterial* material : m_materials) {
         material->setTexture(0, static_cast<OrvTexture*>(nullptr));

@@ -38,6 +38,10 @@ class OrvBoxField {
     OrvTexture* addTexture();
     // Takes the checker off every material; the last one destroys it.
     void removeTexture();
+    // Puts every box on the drawing path an OrvMeshData option selects
+    // (vertexArrays, the boxes' own, bufferObjects, displayList or
+    // immediateMode), whatever path it was on.
+    void selectPath(int path) const;
 
     const std::vector<OrvMesh*>& boxes() const { return m_boxes; }
     const std::vector<OrvMaterial*>& materials() const { return m_materials; }
