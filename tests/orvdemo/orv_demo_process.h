@@ -51,9 +51,10 @@ class OrvDemoProcess {
     OrvDemoProcess& operator=(const OrvDemoProcess&) = delete;
 
     // Starts program in the process's folder with the environment changed by
-    // the NAME=value entries (an entry "NAME" alone removes the variable).
-    // Returns "" on success, else what failed.
-    std::string start(const std::string& program, const std::vector<std::string>& environment);
+    // the NAME=value entries (an entry "NAME" alone removes the variable) and
+    // the arguments after its name. Returns "" on success, else what failed.
+    std::string start(const std::string& program, const std::vector<std::string>& environment,
+                      const std::vector<std::string>& arguments = {});
 
     // The folder the program runs in; its "Orvane.log" lands there.
     const std::string& directory() const { return m_directory; }
