@@ -10,6 +10,12 @@ if(ORVANE_SANITIZE OR ORVANE_FUZZ OR NOT ORVANE_INSTALL)
 endif()
 
 set(ORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Orvane)
+# Only a static application layer needs SDL2 from the program's build.
+if(ORVANE_HAS_APP AND NOT BUILD_SHARED_LIBS)
+  set(ORVANE_APP_NEEDS_SDL2 ON)
+else()
+  set(ORVANE_APP_NEEDS_SDL2 OFF)
+endif()
 install(EXPORT OrvaneTargets NAMESPACE Orvane:: DESTINATION ${ORVANE_CMAKE_DIR} COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/OrvaneConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/OrvaneConfig.cmake INSTALL_DESTINATION ${ORVANE_CMAKE_DIR})
@@ -35,6 +41,20 @@ string(REGEX REPLACE "/$" "" ORVANE_PC_TO_PREFIX "${ORVANE_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orvane.pc.in ${CMAKE_CURRENT_BINARY_DIR}/orvane.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/orvane.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+# orvane-app.pc: the application layer over the engine.
+# A shared liborvane-app carries SDL2 itself; a static one needs it on the
+# link line.
+if(ORVANE_HAS_APP)
+  if(BUILD_SHARED_LIBS)
+    set(ORVANE_APP_PC_REQUIRES "Requires: orvane")
+  else()
+    set(ORVANE_APP_PC_REQUIRES "Requires: orvane sdl2")
+  endif()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/orvane-app.pc.in
+    ${CMAKE_CURRENT_BINARY_DIR}/orvane-app.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/orvane-app.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+endif()
 
 if(NOT ORVANE_TOP_LEVEL)
   return()

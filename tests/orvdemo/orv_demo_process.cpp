@@ -230,6 +230,22 @@ int OrvDemoProcess::waitForExit(int timeoutMilliseconds) {
     return -1;
 }
 
+void OrvDemoProcess::closeWindow(unsigned long window) {
+    Display* display = OrvTestDisplay::get();
+    if (display == nullptr) {
+        return;
+    }
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+}
+
 bool OrvDemoProcess::xdotool(const std::string& arguments) {
     return std::system(("xdotool " + arguments).c_str()) == 0;
 }

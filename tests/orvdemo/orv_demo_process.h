@@ -76,6 +76,9 @@ class OrvDemoProcess {
     // in time (it is killed then) or was killed by a signal.
     int waitForExit(int timeoutMilliseconds);
 
+    // Asks the window to close as a window manager's close button does
+    // (WM_DELETE_WINDOW).
+    static void closeWindow(unsigned long window);
     // Runs xdotool with the arguments; true when it succeeded.
     static bool xdotool(const std::string& arguments);
     static void click(int x, int y);
