@@ -86,6 +86,7 @@ int OrvApp::openWindow(const char* title, int newWidth, int newHeight) {
                 session != nullptr && session[0] != '\0' ? "wayland,x11" : "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         warn("open", "no video");
+        quitVideo();
         return -1;
     }
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -100,7 +101,7 @@ int OrvApp::openWindow(const char* title, int newWidth, int newHeight) {
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         warn("open", "no window");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        quitVideo();
         return -1;
     }
     context.setWindow(window);
@@ -136,7 +137,17 @@ void OrvApp::close() {
     context.setWindow(nullptr);
     SDL_DestroyWindow(window);
     window = nullptr;
+    quitVideo();
+}
+
+// SDL's process-wide state (its D-Bus connection among it) goes only with
+// SDL_Quit, which would also end what the program itself started of SDL; so
+// that is left alone while anything else of SDL is in use.
+void OrvApp::quitVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
 }
 
 void OrvApp::setFrameRate(int framesPerSecond) {

@@ -128,6 +128,7 @@ class OrvApp {
     int openWindow(const char* title, int width, int height);
     int startRenderer();
     void endFrame();
+    static void quitVideo();
     void takeEvents();
     void keep(const OrvAppEvent& event);
     void measureDt();
