@@ -20,8 +20,11 @@ int main(int argc, char** argv) {
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(&argc, &argv)) {
         const char* display = std::getenv("DISPLAY");
-        OrvDemoWindow::showError("%s\nNo X display could be opened [%s].",
-                                 OrvDemo::kErrorNoRenderContext, display ? display : "");
+        OrvDemoWindow::showError(
+            "%s\norvdemo needs a display: no X display could be opened "
+            "[DISPLAY=%s]. To render the scene into a PNG without one, run "
+            "orvrender (orvrender out.png).",
+            OrvDemo::kErrorNoRenderContext, display ? display : "");
         return EXIT_FAILURE;
     }
 

@@ -296,8 +296,12 @@ void OrvDemo::saveScreenshotWhenDue() {
         return;
     }
     OrvImage image = {};
-    if (renderer->readBackBuffer(&image) == 0) {
-        OrvPngCodec::write(m_screenshotPath.c_str(), &image);
+    // The log says why; the one who asked for the picture may not read it.
+    if (renderer->readBackBuffer(&image) != 0 ||
+        OrvPngCodec::write(m_screenshotPath.c_str(), &image) != 0) {
+        std::fprintf(stderr,
+                     "orvdemo: the screenshot could not be written to %s (Orvane.log says why).\n",
+                     m_screenshotPath.c_str());
     }
     image.release();
     m_screenshotPath.clear();

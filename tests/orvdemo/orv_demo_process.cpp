@@ -42,20 +42,27 @@ std::vector<std::string> changedEnvironment(const std::vector<std::string>& chan
 
 // Runs in the child between fork and exec: the folder, the captured output,
 // then the program.
-[[noreturn]] void execInFolder(const std::string& program, const std::string& directory,
-                               const std::vector<std::string>& environment) {
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) {
-        envp.push_back(const_cast<char*>(entry.c_str()));
+// The strings as a null-ended array for exec.
+std::vector<char*> execArray(const std::vector<std::string>& strings) {
+    std::vector<char*> array;
+    for (const std::string& entry : strings) {
+        array.push_back(const_cast<char*>(entry.c_str()));
     }
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    array.push_back(nullptr);
+    return array;
+}
+
+[[noreturn]] void execInFolder(const std::vector<std::string>& commandLine,
+                               const std::string& directory,
+                               const std::vector<std::string>& environment) {
+    std::vector<char*> envp = execArray(environment);
+    std::vector<char*> argv = execArray(commandLine);
     if (chdir(directory.c_str()) == 0) {
         int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        execve(program.c_str(), argv, envp.data());
+        execve(argv[0], argv.data(), envp.data());
     }
     _exit(127);
 }
@@ -110,7 +117,8 @@ OrvDemoProcess::~OrvDemoProcess() {
 }
 
 std::string OrvDemoProcess::start(const std::string& program,
-                                  const std::vector<std::string>& environment) {
+                                  const std::vector<std::string>& environment,
+                                  const std::vector<std::string>& arguments) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') {
         return "DISPLAY is not set: the end-to-end tests need an X server (scripts/test starts "
@@ -123,12 +131,14 @@ std::string OrvDemoProcess::start(const std::string& program,
     // A window may vanish between finding it and asking about it.
     XSetErrorHandler(ignoreXErrors);
     const std::vector<std::string> childEnvironment = changedEnvironment(environment);
+    std::vector<std::string> commandLine = {program};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
     m_pid = fork();
     if (m_pid < 0) {
         return "fork failed";
     }
     if (m_pid == 0) {
-        execInFolder(program, m_directory, childEnvironment);
+        execInFolder(commandLine, m_directory, childEnvironment);
     }
     return "";
 }
@@ -218,6 +228,22 @@ int OrvDemoProcess::waitForExit(int timeoutMilliseconds) {
         pause(kPollMilliseconds);
     }
     return -1;
+}
+
+void OrvDemoProcess::closeWindow(unsigned long window) {
+    Display* display = OrvTestDisplay::get();
+    if (display == nullptr) {
+        return;
+    }
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
 }
 
 bool OrvDemoProcess::xdotool(const std::string& arguments) {

@@ -51,9 +51,10 @@ class OrvDemoProcess {
     OrvDemoProcess& operator=(const OrvDemoProcess&) = delete;
 
     // Starts program in the process's folder with the environment changed by
-    // the NAME=value entries (an entry "NAME" alone removes the variable).
-    // Returns "" on success, else what failed.
-    std::string start(const std::string& program, const std::vector<std::string>& environment);
+    // the NAME=value entries (an entry "NAME" alone removes the variable) and
+    // the arguments after its name. Returns "" on success, else what failed.
+    std::string start(const std::string& program, const std::vector<std::string>& environment,
+                      const std::vector<std::string>& arguments = {});
 
     // The folder the program runs in; its "Orvane.log" lands there.
     const std::string& directory() const { return m_directory; }
@@ -75,6 +76,9 @@ class OrvDemoProcess {
     // in time (it is killed then) or was killed by a signal.
     int waitForExit(int timeoutMilliseconds);
 
+    // Asks the window to close as a window manager's close button does
+    // (WM_DELETE_WINDOW).
+    static void closeWindow(unsigned long window);
     // Runs xdotool with the arguments; true when it succeeded.
     static bool xdotool(const std::string& arguments);
     static void click(int x, int y);

@@ -59,8 +59,9 @@ std::string lastLogMessage(const std::string& log) {
 class OrvDemoEndToEnd : public ::testing::Test {
   protected:
     // Starts the program and waits for its first frame.
-    void startDemo(const std::string& program = ORVDEMO_PATH) {
-        ASSERT_EQ("", demo.start(program, kPinnedThreads));
+    void startDemo(const std::string& program = ORVDEMO_PATH,
+                   const std::vector<std::string>& arguments = {}) {
+        ASSERT_EQ("", demo.start(program, kPinnedThreads, arguments));
         window = demo.waitForWindow("OrvaneDemo", kWindowTimeout);
         ASSERT_NE(0u, window) << demo.standardError();
         frame = demo.rectOf(window);
@@ -201,12 +202,43 @@ TEST_F(OrvDemoEndToEnd, WithoutShaderFilesWarnsAndDrawsTheBoxUnshaded) {
     }
 }
 
+// The screenshot is taken three seconds after start; one that cannot be
+// written is told on standard error as well as in the log, and the demo runs
+// on.
+TEST_F(OrvDemoEndToEnd, ScreenshotIsWrittenOrItsFailureSaidOnStandardError) {
+    struct Case {
+        const char* path;
+        bool written;
+    };
+    for (const Case& c : {Case{"shot.png", true}, Case{"no/such/folder/shot.png", false}}) {
+        ASSERT_NO_FATAL_FAILURE(startDemo(ORVDEMO_PATH, {"--screenshot", c.path}));
+        const std::string said =
+            std::string("orvdemo: the screenshot could not be written to ") + c.path;
+        const std::string shot = demo.directory() + "/" + c.path;
+        for (int waited = 0; waited < kWindowTimeout; waited += 100) {
+            if (std::filesystem::exists(shot) ||
+                demo.standardError().find(said) != std::string::npos) {
+                break;
+            }
+            OrvDemoProcess::pause(100);
+        }
+        OrvDemoProcess::pause(300);
+        EXPECT_EQ(c.written, std::filesystem::exists(shot)) << c.path;
+        EXPECT_EQ(c.written, demo.standardError().find(said) == std::string::npos)
+            << demo.standardError();
+        expectCleanEnd();
+        std::filesystem::remove(shot);
+    }
+}
+
 TEST(OrvDemoStart, WithoutADisplaySaysSoAndFails) {
     OrvDemoProcess demo;
     ASSERT_EQ("", demo.start(ORVDEMO_PATH, {"DISPLAY"}));
     EXPECT_NE(0, demo.waitForExit(kExitTimeout));
     EXPECT_NE(std::string::npos, demo.standardError().find(std::string("Orvane Demo Error: ") +
                                                            OrvDemo::kErrorNoRenderContext));
+    EXPECT_NE(std::string::npos, demo.standardError().find("orvdemo needs a display"));
+    EXPECT_NE(std::string::npos, demo.standardError().find("orvrender"));
 }
 
 TEST(OrvDemoStart, WithOpenGLTooOldShowsTheErrorBoxAndFails) {
