@@ -132,6 +132,7 @@ void OrvMesh::render(float dt) {
         return;
     }
     loadObjectMatrix(renderer);
+    beginNormalScaling(renderer);
     orvPrefetch(meshData->materialRanges, rangeCount * sizeof(OrvMaterialRange));
     const bool buffers = meshData->options[OrvMeshData::bufferObjects] == 1;
     int materialCount = 0;
@@ -163,6 +164,7 @@ void OrvMesh::render(float dt) {
     } else {
         renderer->unsetVertexArrays(meshData);
     }
+    endNormalScaling(renderer);
 }
 
 void OrvMesh::drawRange(int range) {
