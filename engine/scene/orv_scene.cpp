@@ -219,6 +219,9 @@ void OrvScene::leaveStaticBatch(OrvMesh* mesh) {
 }
 
 void OrvScene::update(float dt) {
+    // The transforms that moved are rebuilt first, parents before children,
+    // so that the objects below find theirs up to date.
+    OrvSceneObjectTransform::updateAll();
     for (OrvLinkedListNode* n = objects.first(0); n != nullptr; n = objects.next()) {
         prefetchAfter(n);
         objectOf(n)->update(dt);

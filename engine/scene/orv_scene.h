@@ -64,8 +64,10 @@ class OrvScene : public OrvNodeHolder {
     void forgetNode(OrvSceneNode* node) override;
     /// A listed object got a child: it joins the scene with its subtree.
     void childAttached(OrvSceneNode* parent, OrvSceneNode* child) override;
-    /// Calls update (@p dt, seconds since the previous frame) of every object
-    /// in the order added, the root first.
+    /// Rebuilds the transforms that moved since the last frame (those of
+    /// every scene: OrvSceneObjectTransform::updateAll), then calls update
+    /// (@p dt, seconds since the previous frame) of every object in the order
+    /// added, the root first.
     void update(float dt);
     /// Starts the frame: the renderer's beginScene, then the colour buffer
     /// cleared to the clear colour and the depth buffer to 1. Nothing without a

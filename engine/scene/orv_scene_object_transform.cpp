@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/orv_prefetch.h"
+
 namespace {
 
 // How far a column's length or a dot product may stray from the exact value
@@ -31,34 +33,98 @@ OrvSceneObjectTransform::NormalScaling normalScalingOf(const glm::mat3& m) {
                                           : OrvSceneObjectTransform::NORMALS_UNIFORM_SCALE;
 }
 
+// The first of the dirty roots updateAll rebuilds; the engine runs on one
+// thread.
+OrvSceneObjectTransform* g_firstQueued = nullptr;
+
 }  // namespace
 
+OrvSceneObjectTransform::OrvSceneObjectTransform() {
+    queue();
+}
+
 OrvSceneObjectTransform::~OrvSceneObjectTransform() {
+    unqueue();
     unlink();
     while (firstChild != nullptr) {
         firstChild->setParent(nullptr);
     }
 }
 
-// Dirty transforms only ever have dirty transforms below them (a transform is
-// cleaned only after the ones above it), so the walk need not enter a subtree
-// that is marked already.
+bool OrvSceneObjectTransform::isDirty() const {
+    for (const OrvSceneObjectTransform* t = this; t != nullptr; t = t->parent) {
+        if (t->ownDirty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The mark stays on the transform that changed; updateAll carries it down by
+// rebuilding everything below, so a move costs one visit per transform it
+// moves, not two.
 void OrvSceneObjectTransform::markDirty() {
-    if (isDirty()) {
+    flags |= kDirty;
+    queue();
+}
+
+void OrvSceneObjectTransform::queue() {
+    if ((flags & kQueued) != 0) {
         return;
     }
-    flags |= kDirty;
-    OrvSceneObjectTransform* t = nextInSubtree(this, true);
-    while (t != nullptr) {
-        const bool wasClean = !t->isDirty();
-        t->flags |= kDirty;
-        t = t->nextInSubtree(this, wasClean);
+    flags |= kQueued;
+    previousQueued = nullptr;
+    nextQueued = g_firstQueued;
+    if (nextQueued != nullptr) {
+        nextQueued->previousQueued = this;
+    }
+    g_firstQueued = this;
+}
+
+void OrvSceneObjectTransform::unqueue() {
+    if ((flags & kQueued) == 0) {
+        return;
+    }
+    if (previousQueued != nullptr) {
+        previousQueued->nextQueued = nextQueued;
+    } else {
+        g_firstQueued = nextQueued;
+    }
+    if (nextQueued != nullptr) {
+        nextQueued->previousQueued = previousQueued;
+    }
+    nextQueued = nullptr;
+    previousQueued = nullptr;
+    flags &= ~kQueued;
+}
+
+// A marked transform below another marked one is rebuilt with the upper one's
+// subtree, so it is left for that one.
+void OrvSceneObjectTransform::updateAll() {
+    while (g_firstQueued != nullptr) {
+        OrvSceneObjectTransform* marked = g_firstQueued;
+        marked->unqueue();
+        orvPrefetch(g_firstQueued, sizeof(OrvSceneObjectTransform));
+        if (marked->ownDirty() && (marked->parent == nullptr || !marked->parent->isDirty())) {
+            marked->rebuildSubtree();
+        }
     }
 }
 
-OrvSceneObjectTransform* OrvSceneObjectTransform::nextInSubtree(const OrvSceneObjectTransform* root,
-                                                                bool descend) const {
-    if (descend && firstChild != nullptr) {
+// A walk in pre-order meets every parent before its children. Transforms lie
+// scattered over the heap with their objects, so the ones visited next are
+// fetched while this one is rebuilt (see orv_prefetch.h).
+void OrvSceneObjectTransform::rebuildSubtree() {
+    for (OrvSceneObjectTransform* t = this; t != nullptr; t = t->nextInSubtree(this)) {
+        orvPrefetch(t->firstChild, sizeof(OrvSceneObjectTransform));
+        orvPrefetch(t->nextSibling, sizeof(OrvSceneObjectTransform));
+        t->rebuild();
+    }
+}
+
+OrvSceneObjectTransform* OrvSceneObjectTransform::nextInSubtree(
+    const OrvSceneObjectTransform* root) const {
+    if (firstChild != nullptr) {
         return firstChild;
     }
     for (const OrvSceneObjectTransform* t = this; t != root; t = t->parent) {
@@ -97,11 +163,18 @@ void OrvSceneObjectTransform::unlink() {
 }
 
 const OrvVector4& OrvSceneObjectTransform::computeWorldPosition() {
+    if (parent != nullptr) {
+        parent->update();
+    }
+    return placeUnderParent();
+}
+
+// The parent's matrix is up to date here.
+const OrvVector4& OrvSceneObjectTransform::placeUnderParent() {
     worldPosition = localPosition;
     if (parent == nullptr) {
         return worldPosition;
     }
-    parent->update();
     const float* p = parent->matrix.m;
     if (parent->isTranslationOnly()) {
         worldPosition.x += p[12];
@@ -117,15 +190,20 @@ const OrvVector4& OrvSceneObjectTransform::computeWorldPosition() {
     return worldPosition;
 }
 
-// Each pass rebuilds the topmost dirty transform of the chain, whose parent is
-// clean; walking down in scene order, that is this one at the first pass.
+// Whatever moved among the transforms linked into trees is rebuilt by
+// updateAll. A transform whose parent was written into the field directly is
+// not linked below it: each pass here rebuilds the topmost marked one of its
+// chain, whose parent is then up to date.
 void OrvSceneObjectTransform::update() {
-    while (isDirty()) {
+    if (g_firstQueued != nullptr) {
+        updateAll();
+    }
+    while (ownDirty()) {
         OrvSceneObjectTransform* top = this;
-        while (top->parent != nullptr && top->parent->isDirty()) {
+        while (top->parent != nullptr && top->parent->ownDirty()) {
             top = top->parent;
         }
-        top->rebuild();
+        top->rebuildSubtree();
     }
 }
 
@@ -147,12 +225,12 @@ void OrvSceneObjectTransform::rebuild() {
         flags &= ~kDirty;
         return;
     }
-    const OrvVector4& world = computeWorldPosition();
+    const OrvVector4& world = placeUnderParent();
     matrix.setIdentity();
     matrix.m[12] = world.x;
     matrix.m[13] = world.y;
     matrix.m[14] = world.z;
-    normalScaling = NORMALS_KEPT;
+    setNormalScaling(NORMALS_KEPT);
     flags = (flags | kTranslationOnly) & ~kDirty;
 }
 
@@ -170,10 +248,14 @@ void OrvSceneObjectTransform::rebuildGeneral() {
     for (int i = 0; i < 16; ++i) {
         matrix.m[i] = values[i];
     }
-    normalScaling = normalScalingOf(glm::mat3(world));
+    setNormalScaling(normalScalingOf(glm::mat3(world)));
     flags &= ~kTranslationOnly;
     worldPosition.x = world[3].x;
     worldPosition.y = world[3].y;
     worldPosition.z = world[3].z;
     worldPosition.w = localPosition.w;
+}
+
+void OrvSceneObjectTransform::setNormalScaling(NormalScaling scaling) {
+    flags = (flags & ~kNormalScalingMask) | (scaling << kNormalScalingShift);
 }

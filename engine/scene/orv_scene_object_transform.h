@@ -9,11 +9,11 @@
 /// Where a scene object stands: a local position, rotation and scale, relative
 /// to a parent transform it does not own, and the world matrix the renderer
 /// multiplies in (the parent's world matrix times translation x rotation x
-/// scale). The matrix is rebuilt lazily: a change marks the transform and every
-/// transform below it dirty, and update rebuilds only what is marked, so a frame
-/// where nothing moved rebuilds nothing. A transform that is never rotated or
-/// scaled, under parents that are not either, gets exactly the identity with its
-/// world position as translation.
+/// scale). The matrix is rebuilt lazily: a change marks the transform, and the
+/// next updateAll (or update) rebuilds it and everything below it, parents
+/// first, so a frame where nothing moved rebuilds nothing. A transform that is
+/// never rotated or scaled, under parents that are not either, gets exactly the
+/// identity with its world position as translation.
 class OrvSceneObjectTransform {
   public:
     /// The bit of flags that asks for the matrix to be rebuilt.
@@ -30,7 +30,7 @@ class OrvSceneObjectTransform {
 
     /// Dirty, at the origin, unturned, unscaled, without a parent, with an
     /// all-zero matrix.
-    OrvSceneObjectTransform() = default;
+    OrvSceneObjectTransform();
     /// Leaves its parent and lets its children go (they stand in world space
     /// from then on).
     virtual ~OrvSceneObjectTransform();
@@ -41,11 +41,12 @@ class OrvSceneObjectTransform {
     OrvSceneObjectTransform& operator=(const OrvSceneObjectTransform&) = delete;
     ///@}
 
-    /// The dirty bit: set at construction and by markDirty, cleared by update.
-    /// markDirty marks every transform below this one as well; whoever writes
-    /// the local fields directly calls it.
+    /// The dirty mark: set at construction and by markDirty, cleared when the
+    /// matrix is rebuilt. isDirty tells whether the matrix must be rebuilt:
+    /// this transform or one above it is marked. Whoever writes the local
+    /// fields directly calls markDirty; the transforms below follow.
     ///@{
-    bool isDirty() const { return (flags & kDirty) != 0; }
+    bool isDirty() const;
     void markDirty();
     ///@}
 
@@ -62,11 +63,18 @@ class OrvSceneObjectTransform {
     /// Rebuilds the matrix when dirty, after the dirty transforms above it,
     /// else keeps it.
     void update();
+    /// Rebuilds every marked transform and everything linked below it,
+    /// parents first, touching only what moved since the last call: a frame
+    /// where nothing moved costs nothing. OrvScene::update calls it first;
+    /// update and computeWorldPosition call it when anything is marked.
+    static void updateAll();
     /// Takes up localPosition, rotation and scale after they were written: the
     /// next update rebuilds the matrix.
     void localChanged();
     /// What the world matrix does to normals, as of the last rebuild.
-    NormalScaling getNormalScaling() const { return normalScaling; }
+    NormalScaling getNormalScaling() const {
+        return static_cast<NormalScaling>((flags & kNormalScalingMask) >> kNormalScalingShift);
+    }
 
     int32_t flags = kDirty;  ///< Bit field; kDirty and bits of the transform's own.
     /// Not owned; null places the object in world space.
@@ -86,18 +94,32 @@ class OrvSceneObjectTransform {
     static constexpr int32_t kRotatedOrScaled = 2;
     // The world matrix is a translation only (set by the last rebuild).
     static constexpr int32_t kTranslationOnly = 4;
+    // Listed among the marked transforms that updateAll rebuilds.
+    static constexpr int32_t kQueued = 8;
+    // The NormalScaling of the last rebuild.
+    static constexpr int32_t kNormalScalingShift = 4;
+    static constexpr int32_t kNormalScalingMask = 3 << kNormalScalingShift;
 
+    bool ownDirty() const { return (flags & kDirty) != 0; }
     bool isTranslationOnly() const { return (flags & kTranslationOnly) != 0; }
+    void setNormalScaling(NormalScaling scaling);
+    const OrvVector4& placeUnderParent();
     void rebuild();
     void rebuildGeneral();
+    void rebuildSubtree();
     void unlink();
+    void queue();
+    void unqueue();
     // The next transform of a walk through the subtree below root, in
-    // pre-order; with descend false the walk skips what is below this one.
-    OrvSceneObjectTransform* nextInSubtree(const OrvSceneObjectTransform* root, bool descend) const;
+    // pre-order.
+    OrvSceneObjectTransform* nextInSubtree(const OrvSceneObjectTransform* root) const;
 
     // The children, linked both ways so that one leaves in constant time.
     OrvSceneObjectTransform* firstChild = nullptr;
     OrvSceneObjectTransform* nextSibling = nullptr;
     OrvSceneObjectTransform* previousSibling = nullptr;
-    NormalScaling normalScaling = NORMALS_KEPT;
+    // The transforms marked since the last updateAll, linked both ways so
+    // that one destroyed leaves in constant time.
+    OrvSceneObjectTransform* nextQueued = nullptr;
+    OrvSceneObjectTransform* previousQueued = nullptr;
 };

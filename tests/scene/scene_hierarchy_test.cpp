@@ -184,6 +184,40 @@ TEST_F(SceneHierarchyTest, AChainOfTenFollowsItsRootAndRebuildsOnlyWhatMoved) {
     expectNear(worldPlace(leaf), {100, 76, -20}, "a link in the middle moved");
 }
 
+// A matrix that is not rebuilt keeps a value written into it behind the
+// transform's back; one that is rebuilt loses it.
+TEST_F(SceneHierarchyTest, AFrameRebuildsOnlyWhatMovedAndWhatIsBelowIt) {
+    OrvScene* scene = OrvSceneMgr::getInstance()->createScene("frames");
+    std::vector<OrvSceneObject*> nodes = chain(6);
+    OrvGizmo* aside = gizmo("aside");
+    nodes[0]->attach(aside);
+    scene->addObject(nodes[0]);
+    scene->update(0.016f);
+    constexpr float kUntouched = 42.0f;
+    auto poke = [&] {
+        for (OrvSceneObject* node : nodes) {
+            node->getTransform()->matrix.m[0] = kUntouched;
+        }
+        aside->getTransform()->matrix.m[0] = kUntouched;
+    };
+
+    poke();
+    scene->update(0.016f);
+    for (OrvSceneObject* node : nodes) {
+        EXPECT_EQ(node->getTransform()->matrix.m[0], kUntouched) << node->getName();
+    }
+
+    const OrvVector4 moved{0, 3, 0, 1};
+    nodes[3]->setPosition(&moved);
+    scene->update(0.016f);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(nodes[i]->getTransform()->matrix.m[0], i < 3 ? kUntouched : 1.0f) << i;
+        EXPECT_FALSE(nodes[i]->getTransform()->isDirty()) << i;
+    }
+    EXPECT_EQ(aside->getTransform()->matrix.m[0], kUntouched);
+    expectNear(worldPlace(nodes[5]), {4, 3, 0}, "below the moved link");
+}
+
 TEST_F(SceneHierarchyTest, OnlyTranslatingObjectsKeepTheirExactMatrices) {
     OrvGizmo* parent = gizmo("parent");
     OrvGizmo* child = gizmo("child");
