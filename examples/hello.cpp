@@ -5,23 +5,14 @@
 //   hello [--frames N] [--screenshot out.png]
 //
 // Arguments it does not understand end it with the usage and exit code 2.
-#include <CLI/CLI.hpp>
-
 #include <cmath>
 #include <cstdio>
-#include <string>
 
+#include "orv_tutorial_run.h"
 #include "orvane.h"
 #include "orvane_app.h"
 
 namespace {
-
-constexpr int kExitUsage = 2;
-
-struct Options {
-    int frames = 0;
-    std::string screenshot;
-};
 
 // The box with an orange material, lit.
 OrvMesh* createBox(OrvSceneNodeMgr* nodes) {
@@ -36,21 +27,7 @@ OrvMesh* createBox(OrvSceneNodeMgr* nodes) {
     return box;
 }
 
-// The frame just drawn, before it is presented, as a PNG.
-int saveFrame(const std::string& path) {
-    OrvImage image = {};
-    int result = OrvRenderer::getInstance()->readBackBuffer(&image);
-    if (result == 0) {
-        result = OrvPngCodec::write(path.c_str(), &image);
-    }
-    image.release();
-    if (result != 0) {
-        std::fprintf(stderr, "hello: the frame could not be written to %s\n", path.c_str());
-    }
-    return result;
-}
-
-int run(const Options& options) {
+int run(const OrvTutorialRun& tutorial) {
     OrvApp app;
     if (app.open("hello", 800, 600) != 0) {
         std::fprintf(stderr, "hello: no window (see Orvane.log)\n");
@@ -69,37 +46,18 @@ int run(const Options& options) {
     const OrvVector4 centre{0.0f, 0.0f, 0.0f, 1.0f};
     const OrvVector4 up{0.0f, 1.0f, 0.0f, 0.0f};
     float angle = 0.0f;
-    for (int frame = 1; app.frame() && !app.isKeyDown(OrvApp::KEY_ESCAPE); ++frame) {
-        angle += 0.8f * app.getDt();
+    return tutorial.loop(&app, scene, camera, [&](float dt) {
+        angle += 0.8f * dt;
         const OrvVector4 eye{120.0f * std::sin(angle), 60.0f, 120.0f * std::cos(angle), 1.0f};
         camera->setLookAt(&eye, &centre, &up);
-        app.fitCamera(camera);
-        app.draw(scene);
-        if (frame == options.frames) {
-            return options.screenshot.empty() ? 0 : (saveFrame(options.screenshot) == 0 ? 0 : 1);
-        }
-    }
-    return 0;
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    CLI::App cli{"A camera circling a lit box; Escape or the close button ends it."};
-    CLI::Option* frames =
-        cli.add_option("--frames", options.frames, "Stop after N frames (0: run until closed)")
-            ->check(CLI::Range(0, 1000000));
-    cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file")
-        ->needs(frames);
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return cli.exit(help);
-    } catch (const CLI::ParseError& error) {
-        cli.exit(error);
-        std::fprintf(stderr, "%s", cli.help().c_str());
-        return kExitUsage;
-    }
-    return run(options);
+    OrvTutorialRun tutorial("hello",
+                            "A camera circling a lit box; Escape or the close button ends it.");
+    const int parsed = tutorial.parse(argc, argv);
+    return parsed >= 0 ? parsed : run(tutorial);
 }
