@@ -31,6 +31,7 @@
 #include "render/orv_text_info.h"
 #include "render/orv_window_info.h"
 #include "core/orv_math.h"
+#include "core/orv_bounds.h"
 #include "scene/orv_scene_object_transform.h"
 #include "scene/orv_render_state.h"
 #include "scene/orv_scene_object.h"

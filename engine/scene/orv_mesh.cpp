@@ -17,7 +17,15 @@
 #include "core/orv_string.h"
 
 OrvMesh::OrvMesh()
-    : meshData(nullptr), rangeCount(0), staticOption(0), staticBatch(nullptr), staticSlot(0) {
+    : meshData(nullptr),
+      rangeCount(0),
+      staticOption(0),
+      staticBatch(nullptr),
+      staticSlot(0),
+      boundsPositions(nullptr),
+      boundsVertexCount(0),
+      boundsStale(true),
+      hasOwnBounds(false) {
     addKind(ORV_KIND_MESH);
     meshData = ORV_NEW OrvMeshData();
     if (meshData != nullptr) {
@@ -64,6 +72,7 @@ void OrvMesh::release() {
     releaseDisplayLists();
     meshData->releaseArrays();
     rangeCount = 0;
+    boundsStale = true;
     staticChanged();
 }
 
@@ -199,6 +208,7 @@ void OrvMesh::drawRange(int range) {
 }
 
 void OrvMesh::geometryReplaced() {
+    boundsStale = true;
     setFlag(ORV_FLAG_MATERIALS_DIRTY, 1);
     setFlag(ORV_FLAG_NORMALS_DIRTY, 1);
 }
@@ -234,6 +244,7 @@ void OrvMesh::computeNormals() {
 
 void OrvMesh::recomputeNormals() {
     if (meshData != nullptr) {
+        boundsStale = true;
         OrvMeshGeometry::computeNormals(meshData);
         releaseDisplayLists();
         staticChanged();
@@ -261,6 +272,44 @@ void OrvMesh::sortFacesByMaterial() {
     if (ids != nullptr) {
         ORV_DELETE_ARRAY(ids);
     }
+}
+
+const OrvBounds* OrvMesh::getLocalBounds() {
+    if (hasOwnBounds) {
+        return &ownBounds;
+    }
+    const OrvFloat4* positions =
+        meshData != nullptr ? meshData->attributes[OrvMeshData::POSITIONS] : nullptr;
+    const uint32_t count = positions != nullptr ? meshData->vertexCount : 0;
+    if (boundsStale || positions != boundsPositions || count != boundsVertexCount) {
+        computedBounds.setEmpty();
+        for (uint32_t v = 0; v < count; ++v) {
+            computedBounds.addPoint(positions[v][0], positions[v][1], positions[v][2]);
+        }
+        boundsPositions = positions;
+        boundsVertexCount = count;
+        boundsStale = false;
+    }
+    return &computedBounds;
+}
+
+void OrvMesh::setLocalBounds(const OrvBounds* bounds) {
+    hasOwnBounds = bounds != nullptr;
+    if (bounds != nullptr) {
+        ownBounds = *bounds;
+    }
+}
+
+bool OrvMesh::isCullable() {
+    if (hasOwnBounds || renderState == nullptr) {
+        return true;
+    }
+    for (int i = 0; i < renderState->getMaterialCount(); ++i) {
+        if (renderState->getMaterial(i)->getGpuShader() != nullptr) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void OrvMesh::setMaterial(const char* name, int firstFace, int lastFace) {

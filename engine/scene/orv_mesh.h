@@ -84,6 +84,21 @@ class OrvMesh : public OrvSceneObject {
     OrvStaticBatch* getStaticBatch() const { return staticBatch; }
     /// The ranges the last grouping built.
     int getRangeCount() const { return rangeCount; }
+
+    /// The axis-aligned box of the mesh's vertex positions (x, y and z), in
+    /// its own space, or the box setLocalBounds gave it. Computed again after
+    /// the geometry changed: a generator, release, new position arrays, or
+    /// new normals (computeNormals, or flag 5 at the next update, which is
+    /// how a program that writes positions itself says so). Empty for a mesh
+    /// without vertices; never null.
+    const OrvBounds* getLocalBounds();
+    /// A box of the program's own, in the mesh's space, used instead of the
+    /// computed one: for a GPU program that moves vertices, give the box they
+    /// can reach. Null goes back to the computed box.
+    void setLocalBounds(const OrvBounds* bounds);
+    /// True unless a GPU program draws the mesh and no box was given with
+    /// setLocalBounds: the program may move its vertices anywhere.
+    bool isCullable() override;
     /// What OrvStaticBatch changes in its members, and nothing else does.
     ///@{
     /// Joins @p batch as its member number @p slot.
@@ -93,6 +108,9 @@ class OrvMesh : public OrvSceneObject {
     /// The mesh's place among its batch's members, 0 while it draws itself.
     int32_t getStaticSlot() const { return staticSlot; }
     ///@}
+
+  protected:
+    const OrvBounds* localBounds() override { return getLocalBounds(); }
 
   private:
     // Geometry, normals or grouping changed: the batch must be built again.
@@ -113,4 +131,12 @@ class OrvMesh : public OrvSceneObject {
     OrvStaticBatch* staticBatch;
     // The mesh's place among the batch's members.
     int32_t staticSlot;
+    // The box of the positions, and what it was computed from: a position
+    // array or vertex count that differs means new geometry.
+    OrvBounds computedBounds;
+    const void* boundsPositions;
+    uint32_t boundsVertexCount;
+    bool boundsStale;
+    OrvBounds ownBounds;
+    bool hasOwnBounds;
 };

@@ -55,6 +55,17 @@ void OrvSceneObject::setPosition(const OrvVector4* v) {
     setFlag(ORV_FLAG_POSITION_CHANGED, 1);
 }
 
+const OrvBounds* OrvSceneObject::getWorldBounds() {
+    const OrvBounds* local = localBounds();
+    if (local == nullptr) {
+        worldBounds.setEmpty();
+        return &worldBounds;
+    }
+    transform.update();
+    worldBounds.setTransformed(*local, transform.matrix);
+    return &worldBounds;
+}
+
 void OrvSceneObject::loadObjectMatrix(OrvRenderer* renderer) {
     renderer->loadViewMatrix();
     transform.update();

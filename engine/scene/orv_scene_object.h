@@ -2,6 +2,7 @@
 /// OrvSceneObject, the base of every node that can stand in a scene.
 #pragma once
 
+#include "core/orv_bounds.h"
 #include "scene/orv_scene_node.h"
 #include "scene/orv_scene_object_transform.h"
 
@@ -51,7 +52,20 @@ class OrvSceneObject : public OrvSceneNode {
     /// a new object.
     const OrvVector4* getPosition() const { return &transform.localPosition; }
 
+    /// The box the object takes up in the world: its own box carried by its
+    /// world matrix (brought up to date first), under rotation and scale too.
+    /// Computed at each call, so it follows every move. Empty for an object
+    /// without an extent of its own (camera, light, gizmo). Never null.
+    const OrvBounds* getWorldBounds();
+    /// True when a scene that culls may skip the object while its world box
+    /// lies outside the view: its box holds everything it draws. False for
+    /// objects without an extent, which are always drawn.
+    virtual bool isCullable() { return false; }
+
   protected:
+    /// The object's own box in its own space; null for an object without an
+    /// extent.
+    virtual const OrvBounds* localBounds() { return nullptr; }
     /// Loads the camera's view, then the object's own transform on top of it,
     /// so what is drawn next lands where the object stands.
     void loadObjectMatrix(OrvRenderer* renderer);
@@ -65,4 +79,8 @@ class OrvSceneObject : public OrvSceneNode {
     OrvRenderState* renderState;
     /// Where the object stands.
     OrvSceneObjectTransform transform;
+
+  private:
+    // Filled by getWorldBounds, which hands out its address.
+    OrvBounds worldBounds;
 };
