@@ -437,21 +437,32 @@ void FrameBench::countScenes() {
 void FrameBench::runLargeWorld(int frames) {
     m_engineContext->makeCurrent();
     OrvLargeWorld world(kLargeWorldBoxes);
+    OrvScene* scene = world.scene();
     const std::vector<OrvMesh*> visible = world.visibleBoxes();
     std::printf("large world: %d boxes, %zu in view (%.1f %%)\n", kLargeWorldBoxes, visible.size(),
                 100.0 * static_cast<double>(visible.size()) / kLargeWorldBoxes);
-    ListedScene inView(world.scene(), visible);
+    ListedScene inView(scene, visible);
     auto engineFrame = [&world]() {
         world.frame(kFrameSeconds);
         OrvMain::getInstance()->swapBuffers();
     };
-    const int meshes = world.scene()->getMeshes()->getCount();
-    report("large world", meshes, compare(inView.scene(), nullptr, engineFrame, frames));
-    markStatic(world.field());
-    world.scene()->buildStaticBatches();
-    report("large world, batched", meshes, compare(inView.scene(), nullptr, engineFrame, frames));
+    const int meshes = scene->getMeshes()->getCount();
+    for (bool batched : {false, true}) {
+        if (batched) {
+            markStatic(world.field());
+            scene->buildStaticBatches();
+        }
+        for (bool culled : {false, true}) {
+            scene->setCulling(culled);
+            std::string name = "large world";
+            name += culled ? (batched ? ", culled and batched" : ", culled")
+                           : (batched ? ", batched" : "");
+            report(name, meshes, compare(inView.scene(), nullptr, engineFrame, frames));
+        }
+    }
     m_engineContext->makeCurrent();
-    world.scene()->releaseStaticBatches();
+    scene->setCulling(false);
+    scene->releaseStaticBatches();
 }
 
 // One large lit box drawn on one path: option selects it in the mesh record.

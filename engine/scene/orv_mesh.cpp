@@ -22,10 +22,11 @@ OrvMesh::OrvMesh()
       staticOption(0),
       staticBatch(nullptr),
       staticSlot(0),
-      boundsPositions(nullptr),
-      boundsVertexCount(0),
       boundsStale(true),
-      hasOwnBounds(false) {
+      hasOwnBounds(false),
+      programCheck(0),
+      programKnown(false),
+      programmed(false) {
     addKind(ORV_KIND_MESH);
     meshData = ORV_NEW OrvMeshData();
     if (meshData != nullptr) {
@@ -274,21 +275,22 @@ void OrvMesh::sortFacesByMaterial() {
     }
 }
 
+// Kept from one change of the geometry to the next, so that a culled mesh
+// reads its own fields and not its vertices.
 const OrvBounds* OrvMesh::getLocalBounds() {
     if (hasOwnBounds) {
         return &ownBounds;
     }
+    if (!boundsStale) {
+        return &computedBounds;
+    }
+    boundsStale = false;
+    computedBounds.setEmpty();
     const OrvFloat4* positions =
         meshData != nullptr ? meshData->attributes[OrvMeshData::POSITIONS] : nullptr;
     const uint32_t count = positions != nullptr ? meshData->vertexCount : 0;
-    if (boundsStale || positions != boundsPositions || count != boundsVertexCount) {
-        computedBounds.setEmpty();
-        for (uint32_t v = 0; v < count; ++v) {
-            computedBounds.addPoint(positions[v][0], positions[v][1], positions[v][2]);
-        }
-        boundsPositions = positions;
-        boundsVertexCount = count;
-        boundsStale = false;
+    for (uint32_t v = 0; v < count; ++v) {
+        computedBounds.addPoint(positions[v][0], positions[v][1], positions[v][2]);
     }
     return &computedBounds;
 }
@@ -300,16 +302,30 @@ void OrvMesh::setLocalBounds(const OrvBounds* bounds) {
     }
 }
 
+// The materials are looked at again only after some material's program or
+// some material list changed: a culled mesh then costs no look at memory
+// beyond its own.
 bool OrvMesh::isCullable() {
-    if (hasOwnBounds || renderState == nullptr) {
+    if (hasOwnBounds) {
         return true;
     }
-    for (int i = 0; i < renderState->getMaterialCount(); ++i) {
+    const uint32_t changes = OrvMaterial::getProgramChanges();
+    if (!programKnown || programCheck != changes) {
+        programmed = drawsWithProgram();
+        programCheck = changes;
+        programKnown = true;
+    }
+    return !programmed;
+}
+
+bool OrvMesh::drawsWithProgram() {
+    const int count = renderState != nullptr ? renderState->getMaterialCount() : 0;
+    for (int i = 0; i < count; ++i) {
         if (renderState->getMaterial(i)->getGpuShader() != nullptr) {
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 void OrvMesh::setMaterial(const char* name, int firstFace, int lastFace) {

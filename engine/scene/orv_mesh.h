@@ -87,10 +87,10 @@ class OrvMesh : public OrvSceneObject {
 
     /// The axis-aligned box of the mesh's vertex positions (x, y and z), in
     /// its own space, or the box setLocalBounds gave it. Computed again after
-    /// the geometry changed: a generator, release, new position arrays, or
-    /// new normals (computeNormals, or flag 5 at the next update, which is
-    /// how a program that writes positions itself says so). Empty for a mesh
-    /// without vertices; never null.
+    /// the geometry changed: a generator, release, or new normals
+    /// (computeNormals, or flag 5 at the next update, which is how a program
+    /// that writes positions itself says so). Empty for a mesh without
+    /// vertices; never null.
     const OrvBounds* getLocalBounds();
     /// A box of the program's own, in the mesh's space, used instead of the
     /// computed one: for a GPU program that moves vertices, give the box they
@@ -115,6 +115,7 @@ class OrvMesh : public OrvSceneObject {
   private:
     // Geometry, normals or grouping changed: the batch must be built again.
     void staticChanged();
+    bool drawsWithProgram();
 
     void geometryReplaced();
     void recomputeNormals();
@@ -131,12 +132,14 @@ class OrvMesh : public OrvSceneObject {
     OrvStaticBatch* staticBatch;
     // The mesh's place among the batch's members.
     int32_t staticSlot;
-    // The box of the positions, and what it was computed from: a position
-    // array or vertex count that differs means new geometry.
+    // The box of the positions as of the last change of the geometry.
     OrvBounds computedBounds;
-    const void* boundsPositions;
-    uint32_t boundsVertexCount;
     bool boundsStale;
     OrvBounds ownBounds;
     bool hasOwnBounds;
+    // Whether a material draws the mesh with a GPU program, as found when
+    // OrvMaterial::getProgramChanges stood at programCheck.
+    uint32_t programCheck;
+    bool programKnown;
+    bool programmed;
 };

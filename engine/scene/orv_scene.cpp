@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/orv_frustum.h"
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
 #include "core/orv_prefetch.h"
 #include "render/orv_renderer.h"
 #include "scene/orv_scene_node_mgr.h"
+#include "scene/orv_camera.h"
 #include "scene/orv_scene_object.h"
 #include "scene/orv_mesh.h"
 #include "scene/orv_node_types.h"
@@ -18,9 +20,8 @@
 namespace {
 
 // The bytes of an object fetched ahead: the scene object's own fields and
-// those of the node classes on top of it.
-constexpr size_t kObjectBytes = 512;
-
+// those of the node classes on top of it, a mesh's box included.
+constexpr size_t kObjectBytes = 640;
 OrvSceneObject* objectOf(OrvLinkedListNode* entry) {
     return static_cast<OrvSceneObject*>(entry->data);
 }
@@ -37,21 +38,17 @@ void removeFirst(OrvLinkedList* list, const void* data) {
     }
 }
 
-// Starts loading the object after entry and the list entry after that one.
-void prefetchAfter(const OrvLinkedListNode* entry) {
-    const OrvLinkedListNode* following = entry->next;
-    if (following != nullptr) {
-        orvPrefetch(following->data, kObjectBytes);
-        if (following->next != nullptr) {
-            orvPrefetch(following->next, sizeof(OrvLinkedListNode));
-        }
-    }
-}
-
 }  // namespace
 
 OrvScene::OrvScene()
-    : id(0), name{}, root(nullptr), clearColor{0.0f, 0.0f, 0.0f, 1.0f}, staticBatches(nullptr) {
+    : id(0),
+      name{},
+      root(nullptr),
+      clearColor{0.0f, 0.0f, 0.0f, 1.0f},
+      staticBatches(nullptr),
+      culling(false),
+      drawnCount(0),
+      culledCount(0) {
     id = static_cast<int32_t>(OrvMemoryAllocator::nextUniqueId());
     char defaultName[kNameSize] = {};
     snprintf(defaultName, sizeof(defaultName), "scene_%d", id);
@@ -104,6 +101,14 @@ void OrvScene::addObject(OrvSceneNode* node) {
     }
     objects.add(node);
     kindList(node)->add(node);
+    markListsChanged();
+}
+
+void OrvScene::markListsChanged() {
+    objectsAhead.markStale();
+    lightsAhead.markStale();
+    meshesAhead.markStale();
+    othersAhead.markStale();
 }
 
 // Counts one more entry of the node, holding it at its first; 0 when that
@@ -143,6 +148,7 @@ void OrvScene::removeObject(OrvSceneNode* node) {
     if (entries.find(node, &count) == 0) {
         return;
     }
+    markListsChanged();
     entries.remove(node);
     if (entries.getCount() == 0) {
         entries.clear();
@@ -182,8 +188,10 @@ void OrvScene::leaveStaticBatch(OrvMesh* mesh) {
 }
 
 void OrvScene::update(float dt) {
+    objectsAhead.refresh(objects);
+    int32_t index = 0;
     for (OrvLinkedListNode* n = objects.first(0); n != nullptr; n = objects.next()) {
-        prefetchAfter(n);
+        objectsAhead.fetch(index++, kObjectBytes);
         objectOf(n)->update(dt);
     }
 }
@@ -200,9 +208,12 @@ void OrvScene::beginFrame() {
 }
 
 void OrvScene::render(float dt) {
+    OrvFrustum view;
+    const OrvFrustum* frustum = culling && cameraFrustum(&view) ? &view : nullptr;
     // Stale batches are built again before anything of the frame is drawn.
     if (staticBatches != nullptr) {
         staticBatches->beginRender(&meshes);
+        staticBatches->cull(frustum);
     }
     // Only the first camera sets the view; a camera itself is never drawn.
     OrvLinkedListNode* camera = cameras.first(0);
@@ -210,12 +221,64 @@ void OrvScene::render(float dt) {
         objectOf(camera)->apply();
     }
     // Lights go first so that every mesh drawn after them is lit by all.
-    applyAndRender(&lights, dt);
-    applyAndRender(&meshes, dt);
-    applyAndRender(&others, dt);
+    applyAndRender(&lights, &lightsAhead, dt);
+    drawnCount = 0;
+    culledCount = 0;
+    renderCulled(&meshes, &meshesAhead, dt, frustum);
+    renderCulled(&others, &othersAhead, dt, frustum);
     if (staticBatches != nullptr) {
         staticBatches->endRender();
     }
+}
+
+void OrvScene::setCulling(bool on) {
+    culling = on;
+    if (staticBatches != nullptr) {
+        staticBatches->setRegions(on);
+    }
+}
+
+// Only a camera of the engine's own class can say what it sees; the first
+// camera listed is the one render applies.
+bool OrvScene::cameraFrustum(OrvFrustum* frustum) {
+    OrvLinkedListNode* first = cameras.getHead();
+    if (first == nullptr) {
+        return false;
+    }
+    OrvSceneNode* node = static_cast<OrvSceneNode*>(first->data);
+    if (strcmp(node->getTypeName(), ORV_NODE_CAMERA) != 0) {
+        return false;
+    }
+    static_cast<OrvCamera*>(node)->getFrustum(frustum);
+    return true;
+}
+
+void OrvScene::renderCulled(OrvLinkedList* list, OrvListLookahead* ahead, float dt,
+                            const OrvFrustum* frustum) {
+    ahead->refresh(*list);
+    int32_t index = 0;
+    for (OrvLinkedListNode* n = list->first(0); n != nullptr; n = list->next()) {
+        ahead->fetch(index++, kObjectBytes);
+        OrvSceneObject* object = objectOf(n);
+        if (frustum != nullptr && isOutside(object, *frustum)) {
+            ++culledCount;
+            continue;
+        }
+        ++drawnCount;
+        object->apply();
+        object->render(dt);
+    }
+}
+
+// A batched mesh is drawn by its batch, so the batch's box decides for it.
+bool OrvScene::isOutside(OrvSceneObject* object, const OrvFrustum& frustum) const {
+    if (object->getTypeId() == ORV_KIND_MESH && strcmp(object->getTypeName(), ORV_NODE_MESH) == 0) {
+        const OrvStaticBatch* batch = static_cast<OrvMesh*>(object)->getStaticBatch();
+        if (batch != nullptr && batch->getOwner() == staticBatches) {
+            return batch->isCulled();
+        }
+    }
+    return object->isCullable() && frustum.isOutside(*object->getWorldBounds());
 }
 
 void OrvScene::endFrame() {
@@ -260,6 +323,9 @@ void OrvScene::forgetAllObjects() {
 int OrvScene::buildStaticBatches() {
     if (staticBatches == nullptr) {
         staticBatches = ORV_NEW OrvStaticBatches();
+        if (staticBatches != nullptr) {
+            staticBatches->setRegions(culling);
+        }
     }
     if (staticBatches == nullptr) {
         OrvLog::getInstance()->write(
@@ -279,6 +345,7 @@ void OrvScene::releaseStaticBatches() {
 }
 
 void OrvScene::clearLists() {
+    markListsChanged();
     entries.forEach([this](const void* node, void*) {
         OrvSceneNodeMgr::getInstance()->removeHold(
             this, static_cast<OrvSceneNode*>(const_cast<void*>(node)));
@@ -291,9 +358,11 @@ void OrvScene::clearLists() {
     others.clear();
 }
 
-void OrvScene::applyAndRender(OrvLinkedList* list, float dt) {
+void OrvScene::applyAndRender(OrvLinkedList* list, OrvListLookahead* ahead, float dt) {
+    ahead->refresh(*list);
+    int32_t index = 0;
     for (OrvLinkedListNode* n = list->first(0); n != nullptr; n = list->next()) {
-        prefetchAfter(n);
+        ahead->fetch(index++, kObjectBytes);
         OrvSceneObject* object = objectOf(n);
         object->apply();
         object->render(dt);
