@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/orv_ray.h"
+
 void OrvBounds::setEmpty() {
     *this = OrvBounds();
 }
@@ -49,4 +51,37 @@ void OrvBounds::setTransformed(const OrvBounds& local, const OrvMatrix4& m) {
     }
     min.set(low[0], low[1], low[2], 1.0f);
     max.set(high[0], high[1], high[2], 1.0f);
+}
+
+// The slabs between each pair of faces: the ray is inside the box where it
+// is inside all three. A direction of 0 along an axis gives infinite
+// parameters, which the comparisons take as they come.
+bool OrvBounds::intersectRay(const OrvRay& ray, float* entry) const {
+    if (isEmpty()) {
+        return false;
+    }
+    const float origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float direction[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float low[3] = {min.x, min.y, min.z};
+    const float high[3] = {max.x, max.y, max.z};
+    float enter = 0.0f;
+    float leave = INFINITY;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (direction[axis] == 0.0f) {
+            if (origin[axis] < low[axis] || origin[axis] > high[axis]) {
+                return false;
+            }
+            continue;
+        }
+        const float inverse = 1.0f / direction[axis];
+        const float near = (low[axis] - origin[axis]) * inverse;
+        const float far = (high[axis] - origin[axis]) * inverse;
+        enter = std::max(enter, std::min(near, far));
+        leave = std::min(leave, std::max(near, far));
+    }
+    if (enter > leave) {
+        return false;
+    }
+    *entry = enter;
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include "core/orv_math.h"
 
+struct OrvRay;
+
 /// An axis-aligned box from its smallest to its largest x, y and z. A new box
 /// is empty: it holds nothing, not even the origin, and min lies above max.
 struct OrvBounds {
@@ -26,6 +28,10 @@ struct OrvBounds {
     /// (column-major, as OpenGL loads it): every corner of the carried box
     /// lies inside, under rotation and scale too. Empty stays empty.
     void setTransformed(const OrvBounds& local, const OrvMatrix4& m);
+    /// True when @p ray meets the box at or after its origin; @p entry (not
+    /// null) gets how far along the ray it enters, 0 when the origin is
+    /// inside. An empty box is never met.
+    bool intersectRay(const OrvRay& ray, float* entry) const;
 
   private:
     static constexpr float kEmptyMin = 3.402823466e38f;

@@ -7,6 +7,8 @@
 #include "scene/orv_scene_object.h"
 
 struct OrvMeshData;
+struct OrvPickHit;
+struct OrvRay;
 class OrvMaterial;
 class OrvStaticBatch;
 
@@ -99,6 +101,11 @@ class OrvMesh : public OrvSceneObject {
     /// True unless a GPU program draws the mesh and no box was given with
     /// setLocalBounds: the program may move its vertices anywhere.
     bool isCullable() override;
+    /// Picking: when @p ray meets a triangle the mesh draws (flag 4 set, in a
+    /// range drawn with a known material) nearer than @p nearest->distance,
+    /// writes that triangle into @p nearest and returns true. Triangles face
+    /// either way; the ray is in world space with a direction of length 1.
+    bool intersectRay(const OrvRay& ray, OrvPickHit* nearest);
     /// What OrvStaticBatch changes in its members, and nothing else does.
     ///@{
     /// Joins @p batch as its member number @p slot.

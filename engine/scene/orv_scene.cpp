@@ -1,5 +1,6 @@
 #include "scene/orv_scene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +10,9 @@
 #include "core/orv_prefetch.h"
 #include "render/orv_renderer.h"
 #include "scene/orv_scene_node_mgr.h"
+#include "core/orv_ray.h"
 #include "scene/orv_camera.h"
+#include "scene/orv_pick_hit.h"
 #include "scene/orv_scene_object.h"
 #include "scene/orv_mesh.h"
 #include "scene/orv_node_types.h"
@@ -22,6 +25,12 @@ namespace {
 // The bytes of an object fetched ahead: the scene object's own fields and
 // those of the node classes on top of it, a mesh's box included.
 constexpr size_t kObjectBytes = 640;
+// Only the mesh creator's nodes are OrvMesh; other nodes may share the
+// mesh's kind without its batching or picking.
+bool isEngineMesh(const OrvSceneNode* node) {
+    return node->getTypeId() == ORV_KIND_MESH && strcmp(node->getTypeName(), ORV_NODE_MESH) == 0;
+}
+
 OrvSceneObject* objectOf(OrvLinkedListNode* entry) {
     return static_cast<OrvSceneObject*>(entry->data);
 }
@@ -168,9 +177,7 @@ void OrvScene::removeObject(OrvSceneNode* node) {
     if (node == root) {
         root = nullptr;
     }
-    // Only the mesh creator's nodes are OrvMesh; other nodes may share the
-    // mesh's kind without its batching.
-    if (node->getTypeId() == ORV_KIND_MESH && strcmp(node->getTypeName(), ORV_NODE_MESH) == 0) {
+    if (isEngineMesh(node)) {
         leaveStaticBatch(static_cast<OrvMesh*>(node));
     }
 }
@@ -231,6 +238,38 @@ void OrvScene::render(float dt) {
     }
 }
 
+OrvMesh* OrvScene::pick(const OrvRay* ray, OrvPickHit* hit) {
+    OrvPickHit nearest;
+    if (ray != nullptr) {
+        nearest.distance = INFINITY;
+        pickNearest(*ray, &nearest);
+    }
+    if (nearest.mesh == nullptr) {
+        nearest = OrvPickHit();
+    }
+    if (hit != nullptr) {
+        *hit = nearest;
+    }
+    return nearest.mesh;
+}
+
+// The list is followed without its cursor: a program may pick from inside an
+// object's update.
+void OrvScene::pickNearest(const OrvRay& ray, OrvPickHit* nearest) {
+    meshesAhead.refresh(meshes);
+    int32_t index = 0;
+    for (OrvLinkedListNode* n = meshes.getHead(); n != nullptr; n = n->next) {
+        meshesAhead.fetch(index++, kObjectBytes);
+        OrvSceneObject* object = objectOf(n);
+        float entry = 0.0f;
+        if (object->getFlag(ORV_FLAG_DRAW) != 1 || !isEngineMesh(object) ||
+            !object->getWorldBounds()->intersectRay(ray, &entry) || entry >= nearest->distance) {
+            continue;
+        }
+        static_cast<OrvMesh*>(object)->intersectRay(ray, nearest);
+    }
+}
+
 void OrvScene::setCulling(bool on) {
     culling = on;
     if (staticBatches != nullptr) {
@@ -272,7 +311,7 @@ void OrvScene::renderCulled(OrvLinkedList* list, OrvListLookahead* ahead, float 
 
 // A batched mesh is drawn by its batch, so the batch's box decides for it.
 bool OrvScene::isOutside(OrvSceneObject* object, const OrvFrustum& frustum) const {
-    if (object->getTypeId() == ORV_KIND_MESH && strcmp(object->getTypeName(), ORV_NODE_MESH) == 0) {
+    if (isEngineMesh(object)) {
         const OrvStaticBatch* batch = static_cast<OrvMesh*>(object)->getStaticBatch();
         if (batch != nullptr && batch->getOwner() == staticBatches) {
             return batch->isCulled();

@@ -10,6 +10,8 @@
 #include "scene/orv_node_holder.h"
 
 class OrvFrustum;
+struct OrvPickHit;
+struct OrvRay;
 class OrvSceneNode;
 class OrvSceneObject;
 class OrvMesh;
@@ -115,6 +117,15 @@ class OrvScene : public OrvNodeHolder {
     void setCulling(bool on);
     bool isCulling() const { return culling; }
     ///@}
+    /// Picking: the nearest mesh of the scene that @p ray (world space, its
+    /// direction of length 1, as OrvCamera::getPickRay gives it) meets, or
+    /// null. Boxes first: only a mesh whose world box the ray enters nearer
+    /// than the best hit so far has its triangles tried. Meshes with flag 4
+    /// (draw) off, and triangles in no range drawn, are skipped. @p hit, when
+    /// not null, gets the mesh, the point, the distance and the face, or a
+    /// null mesh and face -1. A null ray picks nothing.
+    OrvMesh* pick(const OrvRay* ray, OrvPickHit* hit);
+
     /// The meshes and other objects (not lights, not cameras) the last
     /// render applied and rendered, and those it skipped as out of view. A
     /// batched mesh counts as drawn when its batch was drawn.
@@ -157,6 +168,7 @@ class OrvScene : public OrvNodeHolder {
     void renderCulled(OrvLinkedList* list, OrvListLookahead* ahead, float dt,
                       const OrvFrustum* frustum);
     void markListsChanged();
+    void pickNearest(const OrvRay& ray, OrvPickHit* nearest);
     bool isOutside(OrvSceneObject* object, const OrvFrustum& frustum) const;
     // The first camera's view, or false when there is no camera.
     bool cameraFrustum(OrvFrustum* frustum);
