@@ -50,15 +50,60 @@ void OrvCamera::apply() {
         setFlag(ORV_FLAG_PROJECTION_CHANGED, 0);
     }
     if (getFlag(ORV_FLAG_VIEW_CHANGED) == 1) {
-        renderer->lookAt(eye.data(), center.data(), up.data());
+        sendView(renderer);
         setFlag(ORV_FLAG_VIEW_CHANGED, 0);
     }
 }
 
-// The camera's transform is not rebuilt here: nothing draws it but its axes,
-// which rebuild it themselves.
+// A camera on a parent has its eye, centre and up in the parent's space: the
+// view is taken through the parent's world matrix.
+void OrvCamera::sendView(OrvRenderer* renderer) {
+    OrvSceneObject* parent = getParent();
+    viewThroughParent = parent != nullptr;
+    if (parent != nullptr) {
+        parentWorld = *parent->getWorldMatrix();
+    }
+    OrvVector4 worldEye;
+    OrvVector4 worldCenter;
+    OrvVector4 worldUp;
+    worldView(&worldEye, &worldCenter, &worldUp);
+    renderer->lookAt(worldEye.data(), worldCenter.data(), worldUp.data());
+}
+
+void OrvCamera::worldView(OrvVector4* worldEye, OrvVector4* worldCenter, OrvVector4* worldUp) {
+    OrvSceneObject* parent = getParent();
+    if (parent == nullptr) {
+        *worldEye = eye;
+        *worldCenter = center;
+        *worldUp = up;
+        return;
+    }
+    const glm::mat4 world = glm::make_mat4(parent->getWorldMatrix()->m);
+    const glm::vec4 e = world * glm::vec4(eye.x, eye.y, eye.z, 1.0f);
+    const glm::vec4 c = world * glm::vec4(center.x, center.y, center.z, 1.0f);
+    const glm::vec4 u = world * glm::vec4(up.x, up.y, up.z, 0.0f);
+    worldEye->set(e.x, e.y, e.z, 1.0f);
+    worldCenter->set(c.x, c.y, c.z, 1.0f);
+    worldUp->set(u.x, u.y, u.z, 0.0f);
+}
+
+// A camera standing alone keeps its transform as it is: nothing draws it but
+// its axes, which rebuild it themselves. One on a parent sends its view again
+// whenever the parent's world matrix is not the one its view went through,
+// and once more when it leaves the parent.
 void OrvCamera::update(float) {
     setFlag(ORV_FLAG_MOVED, 0);
+    OrvSceneObject* parent = getParent();
+    if (parent == nullptr) {
+        if (viewThroughParent) {
+            setFlag(ORV_FLAG_VIEW_CHANGED, 1);
+        }
+        return;
+    }
+    const float* world = parent->getWorldMatrix()->m;
+    if (!viewThroughParent || std::memcmp(world, parentWorld.m, sizeof(parentWorld.m)) != 0) {
+        setFlag(ORV_FLAG_VIEW_CHANGED, 1);
+    }
 }
 
 void OrvCamera::setViewport(int x, int y, int width, int height) {
@@ -95,15 +140,19 @@ void OrvCamera::setLookAt(const OrvVector4* newEye, const OrvVector4* newCenter,
 
 // The same transforms the renderer's lookAt and setPerspective apply through
 // GLU, so that culling and picking see what is drawn.
-void OrvCamera::getViewMatrix(OrvMatrix4* out) const {
-    store(glm::lookAt(point(eye), point(center), point(up)), out);
+void OrvCamera::getViewMatrix(OrvMatrix4* out) {
+    OrvVector4 worldEye;
+    OrvVector4 worldCenter;
+    OrvVector4 worldUp;
+    worldView(&worldEye, &worldCenter, &worldUp);
+    store(glm::lookAt(point(worldEye), point(worldCenter), point(worldUp)), out);
 }
 
 void OrvCamera::getProjectionMatrix(OrvMatrix4* out) const {
     store(glm::perspective(glm::radians(fovY), aspect, zNear, zFar), out);
 }
 
-void OrvCamera::getFrustum(OrvFrustum* out) const {
+void OrvCamera::getFrustum(OrvFrustum* out) {
     OrvMatrix4 view;
     OrvMatrix4 projection;
     getViewMatrix(&view);
@@ -113,7 +162,7 @@ void OrvCamera::getFrustum(OrvFrustum* out) const {
     out->setFromMatrix(clip);
 }
 
-int OrvCamera::getPickRay(float x, float y, OrvRay* ray) const {
+int OrvCamera::getPickRay(float x, float y, OrvRay* ray) {
     if (ray == nullptr || viewportWidth <= 0 || viewportHeight <= 0) {
         return -1;
     }

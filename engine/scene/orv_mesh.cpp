@@ -180,6 +180,7 @@ void OrvMesh::render(float dt) {
         return;
     }
     loadObjectMatrix(renderer);
+    beginNormalScaling(renderer);
     orvPrefetch(meshData->materialRanges, rangeCount * sizeof(OrvMaterialRange));
     const bool buffers = meshData->options[OrvMeshData::bufferObjects] == 1;
     int materialCount = 0;
@@ -211,6 +212,7 @@ void OrvMesh::render(float dt) {
     } else {
         renderer->unsetVertexArrays(meshData);
     }
+    endNormalScaling(renderer);
 }
 
 void OrvMesh::drawRange(int range) {
@@ -344,6 +346,9 @@ void OrvMesh::setLocalBounds(const OrvBounds* bounds) {
 // some material list changed: a culled mesh then costs no look at memory
 // beyond its own.
 bool OrvMesh::isCullable() {
+    if (!childrenCullable()) {
+        return false;
+    }
     if (hasOwnBounds) {
         return true;
     }

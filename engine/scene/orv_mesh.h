@@ -99,7 +99,8 @@ class OrvMesh : public OrvSceneObject {
     /// can reach. Null goes back to the computed box.
     void setLocalBounds(const OrvBounds* bounds);
     /// True unless a GPU program draws the mesh and no box was given with
-    /// setLocalBounds: the program may move its vertices anywhere.
+    /// setLocalBounds (the program may move its vertices anywhere), or a
+    /// child is not cullable.
     bool isCullable() override;
     /// Picking: when @p ray meets a triangle the mesh draws (flag 4 set, in a
     /// range drawn with a known material) nearer than @p nearest->distance,

@@ -101,6 +101,33 @@ void OrvScene::addObject(OrvSceneNode* node) {
     if (node == nullptr || node->isKindOf(ORV_KIND_SCENE_OBJECT) == 0) {
         return;
     }
+    addEntry(node);
+    addChildren(node);
+}
+
+void OrvScene::childAttached(OrvSceneNode*, OrvSceneNode* child) {
+    if (entries.find(child, nullptr) == 0) {
+        addEntry(child);
+    }
+    addChildren(child);
+}
+
+// Children already listed were added on their own and keep their entries;
+// drawing them twice would show nothing more.
+void OrvScene::addChildren(const OrvSceneNode* node) {
+    for (OrvLinkedListNode* n = node->getChildren()->getHead(); n != nullptr; n = n->next) {
+        OrvSceneNode* child = static_cast<OrvSceneNode*>(n->data);
+        if (child == nullptr || child->isKindOf(ORV_KIND_SCENE_OBJECT) == 0) {
+            continue;
+        }
+        if (entries.find(child, nullptr) == 0) {
+            addEntry(child);
+        }
+        addChildren(child);
+    }
+}
+
+void OrvScene::addEntry(OrvSceneNode* node) {
     if (recordEntry(node) == 0) {
         OrvLog::getInstance()->write(
             OrvLog::WARNING,
@@ -153,6 +180,16 @@ OrvLinkedList* OrvScene::kindList(const OrvSceneNode* node) {
 }
 
 void OrvScene::removeObject(OrvSceneNode* node) {
+    if (node == nullptr) {
+        return;
+    }
+    removeEntries(node);
+    for (OrvLinkedListNode* n = node->getChildren()->getHead(); n != nullptr; n = n->next) {
+        removeObject(static_cast<OrvSceneNode*>(n->data));
+    }
+}
+
+void OrvScene::removeEntries(OrvSceneNode* node) {
     void* count = nullptr;
     if (entries.find(node, &count) == 0) {
         return;
@@ -183,7 +220,7 @@ void OrvScene::removeObject(OrvSceneNode* node) {
 }
 
 void OrvScene::forgetNode(OrvSceneNode* node) {
-    removeObject(node);
+    removeEntries(node);
 }
 
 // A mesh taken off the scene must no longer be drawn by the scene's batches.
@@ -317,7 +354,13 @@ bool OrvScene::isOutside(OrvSceneObject* object, const OrvFrustum& frustum) cons
             return batch->isCulled();
         }
     }
-    return object->isCullable() && frustum.isOutside(*object->getWorldBounds());
+    // A group outside the view takes its whole subtree with it.
+    for (OrvSceneObject* o = object; o != nullptr; o = o->getParent()) {
+        if (o->isCullable() && frustum.isOutside(*o->getWorldBounds())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void OrvScene::endFrame() {

@@ -210,3 +210,43 @@ TEST_F(RegionBatchTest, BatchesOutOfViewAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group out of view takes its whole subtree, a child without an extent
+// of its own included; back in view, each member is judged alone again.
+TEST_F(CullingTest, AGroupOutsideCullsItsSubtree) {
+    OrvGizmo* group = nodes->create<OrvGizmo>("group");
+    OrvMesh* first = addBox(0.0f, 0.0f, 0.0f);
+    OrvMesh* second = addBox(3.0f, 0.0f, 0.0f);
+    OrvGizmo* marker = nodes->create<OrvGizmo>("marker");
+    ASSERT_EQ(group->attach(first), 0);
+    ASSERT_EQ(group->attach(second), 0);
+    ASSERT_EQ(second->attach(marker), 0);
+    scene->addObject(group);
+    const OrvVector4 behind{0.0f, 0.0f, 30.0f, 1.0f};
+    group->setPosition(&behind);
+    EXPECT_EQ(frameDraws(), 0);
+    // The two boxes and the marker; the group, without an extent of its own,
+    // is culled as well.
+    EXPECT_EQ(scene->getCulledCount(), scene->getDrawnCount() + scene->getCulledCount());
+    EXPECT_GE(scene->getCulledCount(), 3);
+    const OrvVector4 ahead{0.0f, 0.0f, -20.0f, 1.0f};
+    group->setPosition(&ahead);
+    EXPECT_EQ(frameDraws(), 2);
+    EXPECT_EQ(scene->getCulledCount(), 0);
+}
+
+// A camera on a moving parent sees from where the parent took it.
+TEST_F(CullingTest, ACameraOnAParentCullsFromItsWorldPlace) {
+    OrvCamera* camera = static_cast<OrvCamera*>(scene->getCameras()->first(0)->data);
+    OrvGizmo* rig = nodes->create<OrvGizmo>("rig");
+    ASSERT_EQ(rig->attach(camera), 0);
+    addBox(100.0f, 0.0f, -10.0f);
+    EXPECT_EQ(frameDraws(), 0);
+    const OrvVector4 over{100.0f, 0.0f, 0.0f, 1.0f};
+    rig->setPosition(&over);
+    EXPECT_EQ(frameDraws(), 1);
+}
+
+}  // namespace

@@ -103,3 +103,51 @@ TEST_F(MeshBoundsTest, AMeshUnderAGpuProgramIsCullableOnlyWithItsOwnBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box 2 x 4 x 6 scaled by 2 and turned a quarter about y, under a parent
+// moved by (100, 0, 0): x spans the turned z (6 x 2), z the x (2 x 2).
+TEST_F(MeshBoundsTest, TheWorldBoxFollowsRotationScaleAndParents) {
+    mesh->createBox(2.0f, 4.0f, 6.0f, 2, 2, 2);
+    const OrvVector4 twice{2.0f, 2.0f, 2.0f, 1.0f};
+    mesh->setScale(&twice);
+    mesh->setRotationEuler(0.0f, 90.0f, 0.0f);
+    OrvGizmo* group = nodes->create<OrvGizmo>("group");
+    const OrvVector4 away{100.0f, 0.0f, 0.0f, 1.0f};
+    group->setPosition(&away);
+    ASSERT_EQ(group->attach(mesh), 0);
+    const OrvBounds* world = mesh->getWorldBounds();
+    EXPECT_NEAR(world->min.x, 94.0f, 1e-4f);
+    EXPECT_NEAR(world->max.x, 106.0f, 1e-4f);
+    EXPECT_NEAR(world->min.y, -4.0f, 1e-4f);
+    EXPECT_NEAR(world->max.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(world->min.z, -2.0f, 1e-4f);
+    EXPECT_NEAR(world->max.z, 2.0f, 1e-4f);
+}
+
+// A group's box holds its children's, its children's children's too; the
+// group is cullable only while every child is.
+TEST_F(MeshBoundsTest, AGroupsBoxIsTheUnionOfItsSubtree) {
+    OrvGizmo* group = nodes->create<OrvGizmo>("group");
+    EXPECT_TRUE(group->getWorldBounds()->isEmpty());
+    EXPECT_FALSE(group->isCullable());
+    mesh->createBox(2.0f, 2.0f, 2.0f, 2, 2, 2);
+    OrvMesh* other = nodes->create<OrvMesh>("other");
+    other->createBox(2.0f, 2.0f, 2.0f, 2, 2, 2);
+    const OrvVector4 right{10.0f, 0.0f, 0.0f, 1.0f};
+    other->setPosition(&right);
+    OrvGizmo* middle = nodes->create<OrvGizmo>("middle");
+    ASSERT_EQ(group->attach(mesh), 0);
+    ASSERT_EQ(group->attach(middle), 0);
+    ASSERT_EQ(middle->attach(other), 0);
+    expectVector(group->getWorldBounds()->min, -1.0f, -1.0f, -1.0f, 1.0f);
+    expectVector(group->getWorldBounds()->max, 11.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(group->isCullable());
+    OrvMaterial* programmed = OrvMaterialMgr::getInstance()->getMaterial("programmed");
+    other->setMaterial(programmed, 0, -1);
+    programmed->setGpuShader(nodes->create<OrvGpuShader>(nullptr));
+    EXPECT_FALSE(group->isCullable());
+}
+
+}  // namespace
