@@ -18,7 +18,10 @@
 // and the GL calls of one engine frame and of one reference frame, counted
 // where they reach the driver's library (OrvGlCallCounter; "count" lines),
 // then the GL calls of both frames by entry point ("glcalls" lines). The
-// batched scenes count the merged reference.
+// batched scenes count the merged reference. With --large-world it times only
+// the large world (OrvLargeWorld: 20,000 boxes, a few percent of them in
+// view), plain and batched, against a reference that draws only the boxes
+// in view.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -36,6 +39,7 @@
 #include "orv_counting_renderer.h"
 #include "orv_demo.h"
 #include "orv_gl_call_counter.h"
+#include "orv_large_world.h"
 #include "orv_merged_boxes.h"
 #include "orv_reference_scene.h"
 #include "orv_test_window.h"
@@ -49,6 +53,7 @@ constexpr int kHeight = OrvBenchScene::kHeight;
 constexpr int kRuns = 15;
 constexpr float kFrameSeconds = 0.016f;
 constexpr int kLargeBoxPoints = 200;
+constexpr int kLargeWorldBoxes = 20000;
 
 struct Result {
     double engineMs;
@@ -77,6 +82,37 @@ void markStatic(const OrvBoxField& field) {
         box->setStatic(1);
     }
 }
+
+// A scene that lists the lights of source and the meshes given, for the
+// reference that draws only what the camera sees. It owns none of them.
+class ListedScene {
+  public:
+    ListedScene(OrvScene* source, const std::vector<OrvMesh*>& meshes)
+        : m_scene(ORV_NEW OrvScene()) {
+        const float* clear = source->getClearColor();
+        m_scene->setClearColor(clear[0], clear[1], clear[2], clear[3]);
+        OrvLinkedList* lights = source->getLights();
+        for (OrvLinkedListNode* n = lights->first(0); n != nullptr; n = lights->next()) {
+            m_scene->addObject(static_cast<OrvSceneNode*>(n->data));
+        }
+        for (OrvMesh* mesh : meshes) {
+            m_scene->addObject(mesh);
+        }
+    }
+    ~ListedScene() {
+        OrvSceneNode* root = m_scene->getRoot();
+        m_scene->clear();
+        OrvSceneNodeMgr::getInstance()->destroyNode(root);
+        ORV_DELETE(m_scene);
+    }
+    ListedScene(const ListedScene&) = delete;
+    ListedScene& operator=(const ListedScene&) = delete;
+
+    OrvScene* scene() const { return m_scene; }
+
+  private:
+    OrvScene* m_scene;
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -108,6 +144,9 @@ class FrameBench {
     void runDemo(int boxes, int frames, bool textured = false);
     void runBatched(int boxes, int frames);
     void runPath(const char* name, int option, int frames);
+    // The large world, plain and batched, against the reference that draws
+    // only the boxes in view.
+    void runLargeWorld(int frames);
     // The demo again, on the EGL context; stop ends it.
     std::string startOffscreen();
     void runOffscreen(int boxes, int frames);
@@ -395,6 +434,37 @@ void FrameBench::countScenes() {
     }
 }
 
+void FrameBench::runLargeWorld(int frames) {
+    m_engineContext->makeCurrent();
+    OrvLargeWorld world(kLargeWorldBoxes);
+    OrvScene* scene = world.scene();
+    const std::vector<OrvMesh*> visible = world.visibleBoxes();
+    std::printf("large world: %d boxes, %zu in view (%.1f %%)\n", kLargeWorldBoxes, visible.size(),
+                100.0 * static_cast<double>(visible.size()) / kLargeWorldBoxes);
+    ListedScene inView(scene, visible);
+    auto engineFrame = [&world]() {
+        world.frame(kFrameSeconds);
+        OrvMain::getInstance()->swapBuffers();
+    };
+    const int meshes = scene->getMeshes()->getCount();
+    for (bool batched : {false, true}) {
+        if (batched) {
+            markStatic(world.field());
+            scene->buildStaticBatches();
+        }
+        for (bool culled : {false, true}) {
+            scene->setCulling(culled);
+            std::string name = "large world";
+            name += culled ? (batched ? ", culled and batched" : ", culled")
+                           : (batched ? ", batched" : "");
+            report(name, meshes, compare(inView.scene(), nullptr, engineFrame, frames));
+        }
+    }
+    m_engineContext->makeCurrent();
+    scene->setCulling(false);
+    scene->releaseStaticBatches();
+}
+
 // One large lit box drawn on one path: option selects it in the mesh record.
 void FrameBench::runPath(const char* name, int option, int frames) {
     m_engineContext->makeCurrent();
@@ -437,11 +507,14 @@ void FrameBench::report(const std::string& name, int meshes, const Result& resul
 
 int main(int argc, char** argv) {
     // --quick: a tenth of the frames, to see that everything runs;
-    // --scenes: the demo scenes only, without the large box's paths.
+    // --scenes: the demo scenes only, without the large box's paths;
+    // --large-world: the large world only.
     bool quick = false;
     bool scenesOnly = false;
     bool count = false;
+    bool largeWorld = false;
     for (int i = 1; i < argc; ++i) {
+        largeWorld = largeWorld || std::strcmp(argv[i], "--large-world") == 0;
         quick = quick || std::strcmp(argv[i], "--quick") == 0;
         scenesOnly = scenesOnly || std::strcmp(argv[i], "--scenes") == 0;
         count = count || std::strcmp(argv[i], "--count") == 0;
@@ -459,6 +532,11 @@ int main(int argc, char** argv) {
     }
     std::printf("%-34s %13s %13s %8s %13s %13s\n", "scene", "engine", "reference", "ratio",
                 "engine", "reference");
+    if (largeWorld) {
+        bench.runLargeWorld(3);
+        bench.stop();
+        return 0;
+    }
     bench.runDemo(0, 60);
     bench.runDemo(1000, 20);
     bench.runDemo(1000, 20, true);

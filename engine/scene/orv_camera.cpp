@@ -1,11 +1,27 @@
 #include "scene/orv_camera.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/orv_frustum.h"
+#include "core/orv_ray.h"
 #include "render/orv_renderer.h"
+
+namespace {
+
+glm::vec3 point(const OrvVector4& v) {
+    return glm::vec3(v.x, v.y, v.z);
+}
+
+void store(const glm::mat4& m, OrvMatrix4* out) {
+    std::memcpy(out->m, glm::value_ptr(m), sizeof(out->m));
+}
+
+}  // namespace
 
 OrvCamera::OrvCamera() {
     addKind(ORV_KIND_CAMERA);
@@ -44,17 +60,31 @@ void OrvCamera::apply() {
 void OrvCamera::sendView(OrvRenderer* renderer) {
     OrvSceneObject* parent = getParent();
     viewThroughParent = parent != nullptr;
+    if (parent != nullptr) {
+        parentWorld = *parent->getWorldMatrix();
+    }
+    OrvVector4 worldEye;
+    OrvVector4 worldCenter;
+    OrvVector4 worldUp;
+    worldView(&worldEye, &worldCenter, &worldUp);
+    renderer->lookAt(worldEye.data(), worldCenter.data(), worldUp.data());
+}
+
+void OrvCamera::worldView(OrvVector4* worldEye, OrvVector4* worldCenter, OrvVector4* worldUp) {
+    OrvSceneObject* parent = getParent();
     if (parent == nullptr) {
-        renderer->lookAt(eye.data(), center.data(), up.data());
+        *worldEye = eye;
+        *worldCenter = center;
+        *worldUp = up;
         return;
     }
-    parentWorld = *parent->getWorldMatrix();
-    const glm::mat4 world = glm::make_mat4(parentWorld.m);
-    const glm::vec4 worldEye = world * glm::vec4(eye.x, eye.y, eye.z, 1.0f);
-    const glm::vec4 worldCenter = world * glm::vec4(center.x, center.y, center.z, 1.0f);
-    const glm::vec4 worldUp = world * glm::vec4(up.x, up.y, up.z, 0.0f);
-    renderer->lookAt(glm::value_ptr(worldEye), glm::value_ptr(worldCenter),
-                     glm::value_ptr(worldUp));
+    const glm::mat4 world = glm::make_mat4(parent->getWorldMatrix()->m);
+    const glm::vec4 e = world * glm::vec4(eye.x, eye.y, eye.z, 1.0f);
+    const glm::vec4 c = world * glm::vec4(center.x, center.y, center.z, 1.0f);
+    const glm::vec4 u = world * glm::vec4(up.x, up.y, up.z, 0.0f);
+    worldEye->set(e.x, e.y, e.z, 1.0f);
+    worldCenter->set(c.x, c.y, c.z, 1.0f);
+    worldUp->set(u.x, u.y, u.z, 0.0f);
 }
 
 // A camera standing alone keeps its transform as it is: nothing draws it but
@@ -106,4 +136,61 @@ void OrvCamera::setLookAt(const OrvVector4* newEye, const OrvVector4* newCenter,
         up = *newUp;
     }
     setFlag(ORV_FLAG_VIEW_CHANGED, 1);
+}
+
+// The same transforms the renderer's lookAt and setPerspective apply through
+// GLU, so that culling and picking see what is drawn.
+void OrvCamera::getViewMatrix(OrvMatrix4* out) {
+    OrvVector4 worldEye;
+    OrvVector4 worldCenter;
+    OrvVector4 worldUp;
+    worldView(&worldEye, &worldCenter, &worldUp);
+    store(glm::lookAt(point(worldEye), point(worldCenter), point(worldUp)), out);
+}
+
+void OrvCamera::getProjectionMatrix(OrvMatrix4* out) const {
+    store(glm::perspective(glm::radians(fovY), aspect, zNear, zFar), out);
+}
+
+void OrvCamera::getFrustum(OrvFrustum* out) {
+    OrvMatrix4 view;
+    OrvMatrix4 projection;
+    getViewMatrix(&view);
+    getProjectionMatrix(&projection);
+    OrvMatrix4 clip;
+    store(glm::make_mat4(projection.m) * glm::make_mat4(view.m), &clip);
+    out->setFromMatrix(clip);
+}
+
+int OrvCamera::getPickRay(float x, float y, OrvRay* ray) {
+    if (ray == nullptr || viewportWidth <= 0 || viewportHeight <= 0) {
+        return -1;
+    }
+    OrvMatrix4 view;
+    OrvMatrix4 projection;
+    getViewMatrix(&view);
+    getProjectionMatrix(&projection);
+    const glm::mat4 clip = glm::make_mat4(projection.m) * glm::make_mat4(view.m);
+    if (glm::determinant(clip) == 0.0f) {
+        return -1;
+    }
+    // Window coordinates count y from the bottom of the viewport.
+    const glm::vec4 window(0.0f, 0.0f, static_cast<float>(viewportWidth),
+                           static_cast<float>(viewportHeight));
+    const float fromBottom = static_cast<float>(viewportHeight) - y;
+    const glm::vec3 nearPoint =
+        glm::unProject(glm::vec3(x, fromBottom, 0.0f), glm::make_mat4(view.m),
+                       glm::make_mat4(projection.m), window);
+    const glm::vec3 farPoint =
+        glm::unProject(glm::vec3(x, fromBottom, 1.0f), glm::make_mat4(view.m),
+                       glm::make_mat4(projection.m), window);
+    const glm::vec3 direction = farPoint - nearPoint;
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !std::isfinite(length)) {
+        return -1;
+    }
+    const glm::vec3 unit = direction / length;
+    ray->origin.set(nearPoint.x, nearPoint.y, nearPoint.z, 1.0f);
+    ray->direction.set(unit.x, unit.y, unit.z, 0.0f);
+    return 0;
 }

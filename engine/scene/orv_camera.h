@@ -6,6 +6,9 @@
 
 #include "scene/orv_scene_object.h"
 
+class OrvFrustum;
+struct OrvRay;
+
 /// The scene object that sets the renderer's viewport, perspective projection
 /// and view before a scene is drawn. It keeps its parameters and sends only the
 /// groups that changed since its last apply, using flags 9 (viewport), 10
@@ -51,8 +54,24 @@ class OrvCamera : public OrvSceneObject {
     /// next apply.
     void setLookAt(const OrvVector4* newEye, const OrvVector4* newCenter, const OrvVector4* newUp);
 
+    /// The view matrix apply sends (the look-at of eye, centre and up,
+    /// through the parent's world matrix on a parent), as of the last
+    /// setters, column-major; whether or not it was sent yet.
+    void getViewMatrix(OrvMatrix4* out);
+    /// The perspective projection apply sends, as of the last setters.
+    void getProjectionMatrix(OrvMatrix4* out) const;
+    /// What the camera sees, from those two matrices.
+    void getFrustum(OrvFrustum* out);
+    /// The world-space ray through the point (@p x, @p y) of the viewport,
+    /// in pixels from its top-left corner as a mouse gives it (the top-left
+    /// pixel's centre is (0.5, 0.5)): from the near plane, away from the eye. Returns 0, or -1 with
+    /// @p ray unchanged when @p ray is null or the viewport or projection is degenerate.
+    int getPickRay(float x, float y, OrvRay* ray);
+
   private:
     void sendView(OrvRenderer* renderer);
+    // Eye, centre and up in world space: through the parent's world matrix.
+    void worldView(OrvVector4* worldEye, OrvVector4* worldCenter, OrvVector4* worldUp);
 
     OrvVector4 eye{0.0f, 10.0f, 20.0f, 1.0f};
     OrvVector4 center{0.0f, 0.0f, 0.0f, 1.0f};

@@ -24,6 +24,8 @@ constexpr float kDefaultShininess = 16.0f;
 
 }  // namespace
 
+uint32_t OrvMaterial::programChanges = 0;
+
 OrvMaterial::OrvMaterial() : materialData(nullptr), gpuShader(nullptr), textures{} {
     addKind(ORV_KIND_MATERIAL);
     materialData = ORV_NEW OrvMaterialData;
@@ -116,11 +118,13 @@ void OrvMaterial::setGpuShader(OrvGpuShader* shader) {
         manager->removeHold(this, gpuShader);
     }
     gpuShader = shader;
+    countProgramChange();
 }
 
 void OrvMaterial::forgetGpuShader(OrvSceneNode* shader) {
     if (shader != nullptr && static_cast<OrvSceneNode*>(gpuShader) == shader) {
         gpuShader = nullptr;
+        countProgramChange();
         OrvSceneNodeMgr::getInstance()->removeHold(this, shader);
     }
 }

@@ -48,6 +48,12 @@ class OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
     /// cannot be held (out of memory) is not attached, with a WARNING line.
     ///@{
     void setGpuShader(OrvGpuShader* shader);
+    /// A count of every change of the GPU program any material carries and
+    /// of any render state's material list: what a mesh found out about the
+    /// programs it is drawn with stays true while the count stands.
+    static uint32_t getProgramChanges() { return programChanges; }
+    /// Adds one to that count; render states call it when their lists change.
+    static void countProgramChange() { ++programChanges; }
     OrvGpuShader* getGpuShader() const { return gpuShader; }
     ///@}
     /// Lets go of the shader when it is the one attached.
@@ -103,4 +109,6 @@ class OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
     OrvMaterialData* materialData;
     OrvGpuShader* gpuShader;
     OrvTexture* textures[kTextureSlots];
+    // Single-threaded, as the whole engine.
+    static uint32_t programChanges;
 };

@@ -4,6 +4,14 @@
 // are no GPU objects to free.
 #include "scene/orv_mesh.h"
 
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/glm.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/intersect.hpp>
+
+#include "core/orv_ray.h"
+#include "scene/orv_pick_hit.h"
+
 #include "core/orv_log.h"
 #include "scene/orv_material.h"
 #include "scene/orv_material_mgr.h"
@@ -16,8 +24,47 @@
 #include "render/orv_renderer.h"
 #include "core/orv_string.h"
 
+namespace {
+
+// The nearest of the triangles firstFace to lastFace that the ray (in the
+// mesh's space) meets nearer than nearest->distance, written into nearest.
+bool intersectFaces(const OrvMeshData* meshData, const glm::vec3& origin,
+                    const glm::vec3& direction, int32_t firstFace, int32_t lastFace,
+                    OrvPickHit* nearest) {
+    const OrvFloat4* positions = meshData->attributes[OrvMeshData::POSITIONS];
+    bool hit = false;
+    for (int32_t face = firstFace; face <= lastFace; ++face) {
+        glm::vec3 corners[3];
+        for (size_t k = 0; k < 3; ++k) {
+            corners[k] =
+                glm::make_vec3(positions[meshData->indexAt(3 * static_cast<size_t>(face) + k)]);
+        }
+        glm::vec2 barycentric;
+        float distance = 0.0f;
+        if (glm::intersectRayTriangle(origin, direction, corners[0], corners[1], corners[2],
+                                      barycentric, distance) &&
+            distance >= 0.0f && distance < nearest->distance) {
+            nearest->distance = distance;
+            nearest->face = face;
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+}  // namespace
+
 OrvMesh::OrvMesh()
-    : meshData(nullptr), rangeCount(0), staticOption(0), staticBatch(nullptr), staticSlot(0) {
+    : meshData(nullptr),
+      rangeCount(0),
+      staticOption(0),
+      staticBatch(nullptr),
+      staticSlot(0),
+      boundsStale(true),
+      hasOwnBounds(false),
+      programCheck(0),
+      programKnown(false),
+      programmed(false) {
     addKind(ORV_KIND_MESH);
     meshData = ORV_NEW OrvMeshData();
     if (meshData != nullptr) {
@@ -64,6 +111,7 @@ void OrvMesh::release() {
     releaseDisplayLists();
     meshData->releaseArrays();
     rangeCount = 0;
+    boundsStale = true;
     staticChanged();
 }
 
@@ -201,6 +249,7 @@ void OrvMesh::drawRange(int range) {
 }
 
 void OrvMesh::geometryReplaced() {
+    boundsStale = true;
     setFlag(ORV_FLAG_MATERIALS_DIRTY, 1);
     setFlag(ORV_FLAG_NORMALS_DIRTY, 1);
 }
@@ -236,6 +285,7 @@ void OrvMesh::computeNormals() {
 
 void OrvMesh::recomputeNormals() {
     if (meshData != nullptr) {
+        boundsStale = true;
         OrvMeshGeometry::computeNormals(meshData);
         releaseDisplayLists();
         staticChanged();
@@ -263,6 +313,101 @@ void OrvMesh::sortFacesByMaterial() {
     if (ids != nullptr) {
         ORV_DELETE_ARRAY(ids);
     }
+}
+
+// Kept from one change of the geometry to the next, so that a culled mesh
+// reads its own fields and not its vertices.
+const OrvBounds* OrvMesh::getLocalBounds() {
+    if (hasOwnBounds) {
+        return &ownBounds;
+    }
+    if (!boundsStale) {
+        return &computedBounds;
+    }
+    boundsStale = false;
+    computedBounds.setEmpty();
+    const OrvFloat4* positions =
+        meshData != nullptr ? meshData->attributes[OrvMeshData::POSITIONS] : nullptr;
+    const uint32_t count = positions != nullptr ? meshData->vertexCount : 0;
+    for (uint32_t v = 0; v < count; ++v) {
+        computedBounds.addPoint(positions[v][0], positions[v][1], positions[v][2]);
+    }
+    return &computedBounds;
+}
+
+void OrvMesh::setLocalBounds(const OrvBounds* bounds) {
+    hasOwnBounds = bounds != nullptr;
+    if (bounds != nullptr) {
+        ownBounds = *bounds;
+    }
+}
+
+// The materials are looked at again only after some material's program or
+// some material list changed: a culled mesh then costs no look at memory
+// beyond its own.
+bool OrvMesh::isCullable() {
+    if (!childrenCullable()) {
+        return false;
+    }
+    if (hasOwnBounds) {
+        return true;
+    }
+    const uint32_t changes = OrvMaterial::getProgramChanges();
+    if (!programKnown || programCheck != changes) {
+        programmed = drawsWithProgram();
+        programCheck = changes;
+        programKnown = true;
+    }
+    return !programmed;
+}
+
+bool OrvMesh::drawsWithProgram() {
+    const int count = renderState != nullptr ? renderState->getMaterialCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        if (renderState->getMaterial(i)->getGpuShader() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The ray is carried into the mesh's own space, where the triangles are:
+// along it the parameter stays the world distance, since the world ray's
+// direction has length 1 and the matrix is affine.
+bool OrvMesh::intersectRay(const OrvRay& ray, OrvPickHit* nearest) {
+    if (getFlag(ORV_FLAG_DRAW) != 1 || meshData == nullptr ||
+        meshData->attributes[OrvMeshData::POSITIONS] == nullptr) {
+        return false;
+    }
+    transform.update();
+    const glm::mat4 world = glm::make_mat4(transform.matrix.m);
+    if (glm::determinant(world) == 0.0f) {
+        return false;
+    }
+    const glm::mat4 toLocal = glm::inverse(world);
+    const glm::vec3 origin(toLocal * glm::vec4(ray.origin.x, ray.origin.y, ray.origin.z, 1.0f));
+    const glm::vec3 direction(toLocal *
+                              glm::vec4(ray.direction.x, ray.direction.y, ray.direction.z, 0.0f));
+    const int ranges = renderState != nullptr && renderState->getMaterialCount() < rangeCount
+                           ? renderState->getMaterialCount()
+                           : rangeCount;
+    OrvMaterialMgr* materials = OrvMaterialMgr::getInstance();
+    bool hit = false;
+    for (int range = 0; range < ranges; ++range) {
+        const OrvMaterialRange& drawn = meshData->materialRanges[range];
+        if (materials->findById(drawn.materialId) != nullptr) {
+            hit = intersectFaces(meshData, origin, direction, drawn.firstFace, drawn.lastFace,
+                                 nearest) ||
+                  hit;
+        }
+    }
+    if (hit) {
+        nearest->mesh = this;
+        nearest->point.set(ray.origin.x + nearest->distance * ray.direction.x,
+                           ray.origin.y + nearest->distance * ray.direction.y,
+                           ray.origin.z + nearest->distance * ray.direction.z, 1.0f);
+    }
+    return hit;
 }
 
 void OrvMesh::setMaterial(const char* name, int firstFace, int lastFace) {

@@ -7,6 +7,8 @@
 #include "scene/orv_scene_object.h"
 
 struct OrvMeshData;
+struct OrvPickHit;
+struct OrvRay;
 class OrvMaterial;
 class OrvStaticBatch;
 
@@ -84,6 +86,27 @@ class OrvMesh : public OrvSceneObject {
     OrvStaticBatch* getStaticBatch() const { return staticBatch; }
     /// The ranges the last grouping built.
     int getRangeCount() const { return rangeCount; }
+
+    /// The axis-aligned box of the mesh's vertex positions (x, y and z), in
+    /// its own space, or the box setLocalBounds gave it. Computed again after
+    /// the geometry changed: a generator, release, or new normals
+    /// (computeNormals, or flag 5 at the next update, which is how a program
+    /// that writes positions itself says so). Empty for a mesh without
+    /// vertices; never null.
+    const OrvBounds* getLocalBounds();
+    /// A box of the program's own, in the mesh's space, used instead of the
+    /// computed one: for a GPU program that moves vertices, give the box they
+    /// can reach. Null goes back to the computed box.
+    void setLocalBounds(const OrvBounds* bounds);
+    /// True unless a GPU program draws the mesh and no box was given with
+    /// setLocalBounds (the program may move its vertices anywhere), or a
+    /// child is not cullable.
+    bool isCullable() override;
+    /// Picking: when @p ray meets a triangle the mesh draws (flag 4 set, in a
+    /// range drawn with a known material) nearer than @p nearest->distance,
+    /// writes that triangle into @p nearest and returns true. Triangles face
+    /// either way; the ray is in world space with a direction of length 1.
+    bool intersectRay(const OrvRay& ray, OrvPickHit* nearest);
     /// What OrvStaticBatch changes in its members, and nothing else does.
     ///@{
     /// Joins @p batch as its member number @p slot.
@@ -94,9 +117,13 @@ class OrvMesh : public OrvSceneObject {
     int32_t getStaticSlot() const { return staticSlot; }
     ///@}
 
+  protected:
+    const OrvBounds* localBounds() override { return getLocalBounds(); }
+
   private:
     // Geometry, normals or grouping changed: the batch must be built again.
     void staticChanged();
+    bool drawsWithProgram();
 
     void geometryReplaced();
     void recomputeNormals();
@@ -113,4 +140,14 @@ class OrvMesh : public OrvSceneObject {
     OrvStaticBatch* staticBatch;
     // The mesh's place among the batch's members.
     int32_t staticSlot;
+    // The box of the positions as of the last change of the geometry.
+    OrvBounds computedBounds;
+    bool boundsStale;
+    OrvBounds ownBounds;
+    bool hasOwnBounds;
+    // Whether a material draws the mesh with a GPU program, as found when
+    // OrvMaterial::getProgramChanges stood at programCheck.
+    uint32_t programCheck;
+    bool programKnown;
+    bool programmed;
 };

@@ -70,6 +70,7 @@ void OrvRenderState::releaseMaterials() {
         manager->removeHold(this, static_cast<OrvMaterial*>(n->data));
     }
     materials.clear();
+    OrvMaterial::countProgramChange();
 }
 
 void OrvRenderState::addMaterial(const char* name) {
@@ -89,17 +90,20 @@ void OrvRenderState::addMaterial(OrvMaterial* material) {
         return;
     }
     materials.add(material);
+    OrvMaterial::countProgramChange();
 }
 
 void OrvRenderState::removeMaterial(OrvMaterial* material) {
     if (material != nullptr) {
         materials.remove(material);
         OrvSceneNodeMgr::getInstance()->removeHold(this, material);
+        OrvMaterial::countProgramChange();
     }
 }
 
 void OrvRenderState::forgetNode(OrvSceneNode* node) {
     materials.remove(node);
+    OrvMaterial::countProgramChange();
     if (owner != nullptr) {
         owner->setFlag(ORV_FLAG_MATERIALS_DIRTY, 1);
     }

@@ -1,13 +1,18 @@
 #include "scene/orv_scene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "core/orv_frustum.h"
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
 #include "core/orv_prefetch.h"
 #include "render/orv_renderer.h"
 #include "scene/orv_scene_node_mgr.h"
+#include "core/orv_ray.h"
+#include "scene/orv_camera.h"
+#include "scene/orv_pick_hit.h"
 #include "scene/orv_scene_object.h"
 #include "scene/orv_mesh.h"
 #include "scene/orv_node_types.h"
@@ -18,8 +23,13 @@
 namespace {
 
 // The bytes of an object fetched ahead: the scene object's own fields and
-// those of the node classes on top of it.
-constexpr size_t kObjectBytes = 512;
+// those of the node classes on top of it, a mesh's box included.
+constexpr size_t kObjectBytes = 640;
+// Only the mesh creator's nodes are OrvMesh; other nodes may share the
+// mesh's kind without its batching or picking.
+bool isEngineMesh(const OrvSceneNode* node) {
+    return node->getTypeId() == ORV_KIND_MESH && strcmp(node->getTypeName(), ORV_NODE_MESH) == 0;
+}
 
 OrvSceneObject* objectOf(OrvLinkedListNode* entry) {
     return static_cast<OrvSceneObject*>(entry->data);
@@ -37,21 +47,17 @@ void removeFirst(OrvLinkedList* list, const void* data) {
     }
 }
 
-// Starts loading the object after entry and the list entry after that one.
-void prefetchAfter(const OrvLinkedListNode* entry) {
-    const OrvLinkedListNode* following = entry->next;
-    if (following != nullptr) {
-        orvPrefetch(following->data, kObjectBytes);
-        if (following->next != nullptr) {
-            orvPrefetch(following->next, sizeof(OrvLinkedListNode));
-        }
-    }
-}
-
 }  // namespace
 
 OrvScene::OrvScene()
-    : id(0), name{}, root(nullptr), clearColor{0.0f, 0.0f, 0.0f, 1.0f}, staticBatches(nullptr) {
+    : id(0),
+      name{},
+      root(nullptr),
+      clearColor{0.0f, 0.0f, 0.0f, 1.0f},
+      staticBatches(nullptr),
+      culling(false),
+      drawnCount(0),
+      culledCount(0) {
     id = static_cast<int32_t>(OrvMemoryAllocator::nextUniqueId());
     char defaultName[kNameSize] = {};
     snprintf(defaultName, sizeof(defaultName), "scene_%d", id);
@@ -131,6 +137,14 @@ void OrvScene::addEntry(OrvSceneNode* node) {
     }
     objects.add(node);
     kindList(node)->add(node);
+    markListsChanged();
+}
+
+void OrvScene::markListsChanged() {
+    objectsAhead.markStale();
+    lightsAhead.markStale();
+    meshesAhead.markStale();
+    othersAhead.markStale();
 }
 
 // Counts one more entry of the node, holding it at its first; 0 when that
@@ -180,6 +194,7 @@ void OrvScene::removeEntries(OrvSceneNode* node) {
     if (entries.find(node, &count) == 0) {
         return;
     }
+    markListsChanged();
     entries.remove(node);
     if (entries.getCount() == 0) {
         entries.clear();
@@ -199,9 +214,7 @@ void OrvScene::removeEntries(OrvSceneNode* node) {
     if (node == root) {
         root = nullptr;
     }
-    // Only the mesh creator's nodes are OrvMesh; other nodes may share the
-    // mesh's kind without its batching.
-    if (node->getTypeId() == ORV_KIND_MESH && strcmp(node->getTypeName(), ORV_NODE_MESH) == 0) {
+    if (isEngineMesh(node)) {
         leaveStaticBatch(static_cast<OrvMesh*>(node));
     }
 }
@@ -222,8 +235,10 @@ void OrvScene::update(float dt) {
     // The transforms that moved are rebuilt first, parents before children,
     // so that the objects below find theirs up to date.
     OrvSceneObjectTransform::updateAll();
+    objectsAhead.refresh(objects);
+    int32_t index = 0;
     for (OrvLinkedListNode* n = objects.first(0); n != nullptr; n = objects.next()) {
-        prefetchAfter(n);
+        objectsAhead.fetch(index++, kObjectBytes);
         objectOf(n)->update(dt);
     }
 }
@@ -240,9 +255,12 @@ void OrvScene::beginFrame() {
 }
 
 void OrvScene::render(float dt) {
+    OrvFrustum view;
+    const OrvFrustum* frustum = culling && cameraFrustum(&view) ? &view : nullptr;
     // Stale batches are built again before anything of the frame is drawn.
     if (staticBatches != nullptr) {
         staticBatches->beginRender(&meshes);
+        staticBatches->cull(frustum);
     }
     // Only the first camera sets the view; a camera itself is never drawn.
     OrvLinkedListNode* camera = cameras.first(0);
@@ -250,12 +268,102 @@ void OrvScene::render(float dt) {
         objectOf(camera)->apply();
     }
     // Lights go first so that every mesh drawn after them is lit by all.
-    applyAndRender(&lights, dt);
-    applyAndRender(&meshes, dt);
-    applyAndRender(&others, dt);
+    applyAndRender(&lights, &lightsAhead, dt);
+    drawnCount = 0;
+    culledCount = 0;
+    renderCulled(&meshes, &meshesAhead, dt, frustum);
+    renderCulled(&others, &othersAhead, dt, frustum);
     if (staticBatches != nullptr) {
         staticBatches->endRender();
     }
+}
+
+OrvMesh* OrvScene::pick(const OrvRay* ray, OrvPickHit* hit) {
+    OrvPickHit nearest;
+    if (ray != nullptr) {
+        nearest.distance = INFINITY;
+        pickNearest(*ray, &nearest);
+    }
+    if (nearest.mesh == nullptr) {
+        nearest = OrvPickHit();
+    }
+    if (hit != nullptr) {
+        *hit = nearest;
+    }
+    return nearest.mesh;
+}
+
+// The list is followed without its cursor: a program may pick from inside an
+// object's update.
+void OrvScene::pickNearest(const OrvRay& ray, OrvPickHit* nearest) {
+    meshesAhead.refresh(meshes);
+    int32_t index = 0;
+    for (OrvLinkedListNode* n = meshes.getHead(); n != nullptr; n = n->next) {
+        meshesAhead.fetch(index++, kObjectBytes);
+        OrvSceneObject* object = objectOf(n);
+        float entry = 0.0f;
+        if (object->getFlag(ORV_FLAG_DRAW) != 1 || !isEngineMesh(object) ||
+            !object->getWorldBounds()->intersectRay(ray, &entry) || entry >= nearest->distance) {
+            continue;
+        }
+        static_cast<OrvMesh*>(object)->intersectRay(ray, nearest);
+    }
+}
+
+void OrvScene::setCulling(bool on) {
+    culling = on;
+    if (staticBatches != nullptr) {
+        staticBatches->setRegions(on);
+    }
+}
+
+// Only a camera of the engine's own class can say what it sees; the first
+// camera listed is the one render applies.
+bool OrvScene::cameraFrustum(OrvFrustum* frustum) {
+    OrvLinkedListNode* first = cameras.getHead();
+    if (first == nullptr) {
+        return false;
+    }
+    OrvSceneNode* node = static_cast<OrvSceneNode*>(first->data);
+    if (strcmp(node->getTypeName(), ORV_NODE_CAMERA) != 0) {
+        return false;
+    }
+    static_cast<OrvCamera*>(node)->getFrustum(frustum);
+    return true;
+}
+
+void OrvScene::renderCulled(OrvLinkedList* list, OrvListLookahead* ahead, float dt,
+                            const OrvFrustum* frustum) {
+    ahead->refresh(*list);
+    int32_t index = 0;
+    for (OrvLinkedListNode* n = list->first(0); n != nullptr; n = list->next()) {
+        ahead->fetch(index++, kObjectBytes);
+        OrvSceneObject* object = objectOf(n);
+        if (frustum != nullptr && isOutside(object, *frustum)) {
+            ++culledCount;
+            continue;
+        }
+        ++drawnCount;
+        object->apply();
+        object->render(dt);
+    }
+}
+
+// A batched mesh is drawn by its batch, so the batch's box decides for it.
+bool OrvScene::isOutside(OrvSceneObject* object, const OrvFrustum& frustum) const {
+    if (isEngineMesh(object)) {
+        const OrvStaticBatch* batch = static_cast<OrvMesh*>(object)->getStaticBatch();
+        if (batch != nullptr && batch->getOwner() == staticBatches) {
+            return batch->isCulled();
+        }
+    }
+    // A group outside the view takes its whole subtree with it.
+    for (OrvSceneObject* o = object; o != nullptr; o = o->getParent()) {
+        if (o->isCullable() && frustum.isOutside(*o->getWorldBounds())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void OrvScene::endFrame() {
@@ -300,6 +408,9 @@ void OrvScene::forgetAllObjects() {
 int OrvScene::buildStaticBatches() {
     if (staticBatches == nullptr) {
         staticBatches = ORV_NEW OrvStaticBatches();
+        if (staticBatches != nullptr) {
+            staticBatches->setRegions(culling);
+        }
     }
     if (staticBatches == nullptr) {
         OrvLog::getInstance()->write(
@@ -319,6 +430,7 @@ void OrvScene::releaseStaticBatches() {
 }
 
 void OrvScene::clearLists() {
+    markListsChanged();
     entries.forEach([this](const void* node, void*) {
         OrvSceneNodeMgr::getInstance()->removeHold(
             this, static_cast<OrvSceneNode*>(const_cast<void*>(node)));
@@ -331,9 +443,11 @@ void OrvScene::clearLists() {
     others.clear();
 }
 
-void OrvScene::applyAndRender(OrvLinkedList* list, float dt) {
+void OrvScene::applyAndRender(OrvLinkedList* list, OrvListLookahead* ahead, float dt) {
+    ahead->refresh(*list);
+    int32_t index = 0;
     for (OrvLinkedListNode* n = list->first(0); n != nullptr; n = list->next()) {
-        prefetchAfter(n);
+        ahead->fetch(index++, kObjectBytes);
         OrvSceneObject* object = objectOf(n);
         object->apply();
         object->render(dt);

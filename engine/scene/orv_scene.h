@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "core/orv_linked_list.h"
+#include "core/orv_list_lookahead.h"
 #include "core/orv_pointer_map.h"
 #include "scene/orv_node_holder.h"
 
+class OrvFrustum;
+struct OrvPickHit;
+struct OrvRay;
 class OrvSceneNode;
 class OrvSceneObject;
 class OrvMesh;
@@ -76,6 +80,9 @@ class OrvScene : public OrvNodeHolder {
     /// Draws the frame: builds stale static batches again, applies the first
     /// camera only (no camera is rendered), then applies and renders every
     /// light, every mesh and every other object, each list in the order added.
+    /// While culling is on, a mesh or other object that isCullable and whose
+    /// world box lies wholly outside the first camera's view is neither
+    /// applied nor rendered; a batched mesh goes with its batch's box.
     void render(float dt);
     /// Ends the frame with the renderer's endScene; presenting it is the
     /// caller's. Nothing without a renderer.
@@ -108,6 +115,33 @@ class OrvScene : public OrvNodeHolder {
     /// Null until the first buildStaticBatches.
     const OrvStaticBatches* getStaticBatches() const { return staticBatches; }
 
+    /// View-frustum culling, off by default. On, render skips what lies
+    /// wholly outside the first camera's view (nothing without a camera;
+    /// lights are never skipped, since they light what is in view), and
+    /// static batches are built per region of space, each with its own box,
+    /// so that the batches out of view are skipped too: switching it builds
+    /// the batches again before the next frame.
+    ///@{
+    void setCulling(bool on);
+    bool isCulling() const { return culling; }
+    ///@}
+    /// Picking: the nearest mesh of the scene that @p ray (world space, its
+    /// direction of length 1, as OrvCamera::getPickRay gives it) meets, or
+    /// null. Boxes first: only a mesh whose world box the ray enters nearer
+    /// than the best hit so far has its triangles tried. Meshes with flag 4
+    /// (draw) off, and triangles in no range drawn, are skipped. @p hit, when
+    /// not null, gets the mesh, the point, the distance and the face, or a
+    /// null mesh and face -1. A null ray picks nothing.
+    OrvMesh* pick(const OrvRay* ray, OrvPickHit* hit);
+
+    /// The meshes and other objects (not lights, not cameras) the last
+    /// render applied and rendered, and those it skipped as out of view. A
+    /// batched mesh counts as drawn when its batch was drawn.
+    ///@{
+    int getDrawnCount() const { return drawnCount; }
+    int getCulledCount() const { return culledCount; }
+    ///@}
+
     /// The engine-wide unique id taken at construction.
     int getId() const { return id; }
     /// The scene's name, at most 127 characters; never null.
@@ -139,7 +173,16 @@ class OrvScene : public OrvNodeHolder {
     OrvLinkedList* kindList(const OrvSceneNode* node);
     void clearLists();
     void leaveStaticBatch(OrvMesh* mesh);
-    static void applyAndRender(OrvLinkedList* list, float dt);
+    void applyAndRender(OrvLinkedList* list, OrvListLookahead* ahead, float dt);
+    // Applies and renders the objects of list, skipping those outside
+    // frustum (null skips none), and counts them.
+    void renderCulled(OrvLinkedList* list, OrvListLookahead* ahead, float dt,
+                      const OrvFrustum* frustum);
+    void markListsChanged();
+    void pickNearest(const OrvRay& ray, OrvPickHit* nearest);
+    bool isOutside(OrvSceneObject* object, const OrvFrustum& frustum) const;
+    // The first camera's view, or false when there is no camera.
+    bool cameraFrustum(OrvFrustum* frustum);
 
     int32_t id;
     char name[kNameSize];
@@ -154,4 +197,12 @@ class OrvScene : public OrvNodeHolder {
     OrvPointerMap entries;
     float clearColor[4];
     OrvStaticBatches* staticBatches;
+    bool culling;
+    int32_t drawnCount;
+    int32_t culledCount;
+    // The lists' order, for walks that load objects ahead of themselves.
+    OrvListLookahead objectsAhead;
+    OrvListLookahead lightsAhead;
+    OrvListLookahead meshesAhead;
+    OrvListLookahead othersAhead;
 };

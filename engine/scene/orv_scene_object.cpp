@@ -87,6 +87,41 @@ void OrvSceneObject::setPosition(const OrvVector4* v) {
     setFlag(ORV_FLAG_POSITION_CHANGED, 1);
 }
 
+const OrvBounds* OrvSceneObject::getWorldBounds() {
+    const OrvBounds* local = localBounds();
+    if (local == nullptr) {
+        worldBounds.setEmpty();
+    } else {
+        worldBounds.setTransformed(*local, *getWorldMatrix());
+    }
+    for (const OrvLinkedListNode* n = children.getHead(); n != nullptr; n = n->next) {
+        worldBounds.addBounds(*static_cast<OrvSceneObject*>(n->data)->getWorldBounds());
+    }
+    return &worldBounds;
+}
+
+// A group's box stands for its subtree only when each member's box holds
+// what it draws; a member without an extent or children of its own (a
+// gizmo, a light's place, a camera) draws no geometry to hold.
+bool OrvSceneObject::isCullable() {
+    if (children.getCount() == 0) {
+        return false;
+    }
+    return childrenCullable();
+}
+
+bool OrvSceneObject::childrenCullable() {
+    for (const OrvLinkedListNode* n = children.getHead(); n != nullptr; n = n->next) {
+        OrvSceneObject* child = static_cast<OrvSceneObject*>(n->data);
+        const bool drawsGeometry =
+            child->localBounds() != nullptr || child->children.getCount() > 0;
+        if (drawsGeometry && !child->isCullable()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int32_t OrvSceneObject::attach(OrvSceneObject* child) {
     if (child == nullptr) {
         warn("OrvSceneObject::attach(): node [%s]: %s child refused.", this);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_bounds.h"
 #include "scene/orv_node_holder.h"
 #include "scene/orv_scene_node.h"
 #include "scene/orv_scene_object_transform.h"
@@ -104,6 +105,20 @@ class OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
     /// A child is being destroyed: it leaves the children.
     void forgetNode(OrvSceneNode* node) override;
 
+    /// The box the object and its subtree take up in the world: its own box
+    /// carried by its world matrix (brought up to date first), under
+    /// rotation and scale too, grown by each child's world box, so that a
+    /// group's box holds its children's. Computed at each call, so it
+    /// follows every move. Empty for an object without an extent of its own
+    /// (camera, light, gizmo) and without children that have one. Never
+    /// null.
+    const OrvBounds* getWorldBounds();
+    /// True when a scene that culls may skip the object, with its subtree,
+    /// while its world box lies outside the view: the box holds everything
+    /// they draw. An object without an extent of its own is cullable only as
+    /// a group whose children that draw geometry all are.
+    virtual bool isCullable();
+
   protected:
     void leaveParent() override;
     /// Switches the renderer's normal scaling on for what the world matrix
@@ -113,6 +128,12 @@ class OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
     void beginNormalScaling(OrvRenderer* renderer);
     void endNormalScaling(OrvRenderer* renderer);
     ///@}
+    /// The object's own box in its own space; null for an object without an
+    /// extent.
+    virtual const OrvBounds* localBounds() { return nullptr; }
+    /// True when every child that draws geometry is cullable (and without
+    /// children).
+    bool childrenCullable();
     /// Loads the camera's view, then the object's own transform on top of it,
     /// so what is drawn next lands where the object stands.
     void loadObjectMatrix(OrvRenderer* renderer);
@@ -134,4 +155,7 @@ class OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
 
     // Not owned; the parent holds this object among its children.
     OrvSceneObject* parentObject = nullptr;
+
+    // Filled by getWorldBounds, which hands out its address.
+    OrvBounds worldBounds;
 };

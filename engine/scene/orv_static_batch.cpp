@@ -10,6 +10,7 @@
 
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
+#include "core/orv_prefetch.h"
 #include "render/orv_mesh_data.h"
 #include "render/orv_mesh_geometry.h"
 #include "render/orv_renderer.h"
@@ -131,7 +132,8 @@ OrvStaticBatch::OrvStaticBatch(const OrvStaticBatches* owner, const OrvStaticBat
       rangeCount(0),
       meshData(nullptr),
       stale(false),
-      drawPending(false) {
+      drawPending(false),
+      culled(false) {
     members = capacity > 0 ? ORV_NEW Member[capacity] : nullptr;
     memberCapacity = members != nullptr ? capacity : 0;
 }
@@ -200,6 +202,10 @@ bool OrvStaticBatch::build() {
     fillVertices();
     fillTriangles();
     chooseBuffers();
+    const OrvFloat4* positions = meshData->attributes[OrvMeshData::POSITIONS];
+    for (uint32_t v = 0; v < meshData->vertexCount; ++v) {
+        bounds.addPoint(positions[v][0], positions[v][1], positions[v][2]);
+    }
     return true;
 }
 
@@ -403,6 +409,7 @@ void OrvStaticBatch::releaseRecord() {
         ranges = nullptr;
     }
     rangeCount = 0;
+    bounds.setEmpty();
 }
 
 void OrvStaticBatch::check(OrvMesh* mesh) {
@@ -468,6 +475,7 @@ void OrvStaticBatch::beginFrame() {
     // without updating, and a member must never be drawn where, or while,
     // it would not be drawn on its own.
     for (int32_t m = 0; m < memberCount; ++m) {
+        fetchAhead(m);
         OrvMesh* mesh = members[m].mesh;
         if (mesh != nullptr) {
             mesh->getTransform()->update();
@@ -482,6 +490,20 @@ void OrvStaticBatch::beginFrame() {
             hasTexture(range.material)) {
             stale = true;
         }
+    }
+}
+
+// The members lie scattered over the heap, each with its render state
+// apart: the mesh is loaded two steps ahead of its check and its render
+// state, read from the loaded mesh, one step ahead.
+void OrvStaticBatch::fetchAhead(int32_t member) const {
+    const int32_t meshAt = member + 2 * kFetchDistance;
+    if (meshAt < memberCount && members[meshAt].mesh != nullptr) {
+        orvPrefetch(members[meshAt].mesh, sizeof(OrvMesh));
+    }
+    const int32_t stateAt = member + kFetchDistance;
+    if (stateAt < memberCount && members[stateAt].mesh != nullptr) {
+        orvPrefetch(members[stateAt].mesh->getRenderState(), sizeof(OrvRenderState));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_bounds.h"
 #include "scene/orv_render_state.h"
 
 struct OrvMeshData;
@@ -104,6 +105,17 @@ class OrvStaticBatch {
     /// The merged record's ranges, one per material drawn; 0 before a
     /// successful build.
     int32_t getRangeCount() const { return rangeCount; }
+    /// The box of the merged vertices, in world space; empty before a
+    /// successful build.
+    const OrvBounds* getBounds() const { return &bounds; }
+    /// Whether the batch's box may stand for what it draws: not under a GPU
+    /// program, which may move the vertices anywhere.
+    bool isCullable() const { return key.programMaterialId == 0; }
+    /// Culled batches are skipped, with all their members, for the frame.
+    ///@{
+    void setCulled(bool value) { culled = value; }
+    bool isCulled() const { return culled; }
+    ///@}
 
   private:
     struct Member {
@@ -124,7 +136,11 @@ class OrvStaticBatch {
         OrvMaterial* material;
     };
 
+    // Members checked between loading a member and reading it.
+    static constexpr int32_t kFetchDistance = 8;
+
     void snapshot(Member& member);
+    void fetchAhead(int32_t member) const;
     // The ranges a member draws one by one: as many as both its material list
     // and its last grouping hold, none while it is not drawn.
     static int32_t drawnRanges(const Member& member);
@@ -149,6 +165,8 @@ class OrvStaticBatch {
     Range* ranges;
     int32_t rangeCount;
     OrvMeshData* meshData;
+    OrvBounds bounds;
     bool stale;
     bool drawPending;
+    bool culled;
 };

@@ -1,31 +1,43 @@
 #include "scene/orv_static_batches.h"
 
+#include <algorithm>
+
+#include "core/orv_bounds.h"
+#include "core/orv_frustum.h"
 #include "core/orv_linked_list.h"
 #include "core/orv_log.h"
 #include "core/orv_memory_allocator.h"
+#include "render/orv_mesh_data.h"
 #include "scene/orv_mesh.h"
 #include "scene/orv_static_batch.h"
 
-namespace {
-
 // Scratch arrays of one grouping, released together.
-struct Grouping {
+struct OrvStaticBatches::Grouping {
     explicit Grouping(int32_t count)
         : keys(ORV_NEW OrvStaticBatchKey[count]),
           groupOf(ORV_NEW int32_t[count]),
           leader(ORV_NEW int32_t[count]),
-          sizes(ORV_NEW int32_t[count]) {}
+          sizes(ORV_NEW int32_t[count]),
+          cursor(ORV_NEW int32_t[count]),
+          order(ORV_NEW int32_t[count]),
+          batchSizes(ORV_NEW int32_t[count]),
+          centres(ORV_NEW float[3 * static_cast<size_t>(count)]) {}
     ~Grouping() {
         ORV_DELETE_ARRAY(keys);
         ORV_DELETE_ARRAY(groupOf);
         ORV_DELETE_ARRAY(leader);
         ORV_DELETE_ARRAY(sizes);
+        ORV_DELETE_ARRAY(cursor);
+        ORV_DELETE_ARRAY(order);
+        ORV_DELETE_ARRAY(batchSizes);
+        ORV_DELETE_ARRAY(centres);
     }
     Grouping(const Grouping&) = delete;
     Grouping& operator=(const Grouping&) = delete;
 
     bool allocated() const {
-        return keys != nullptr && groupOf != nullptr && leader != nullptr && sizes != nullptr;
+        return keys != nullptr && groupOf != nullptr && leader != nullptr && sizes != nullptr &&
+               cursor != nullptr && order != nullptr && batchSizes != nullptr && centres != nullptr;
     }
     // The group of mesh i's key, made when no earlier mesh had that key.
     void place(int32_t i) {
@@ -40,13 +52,69 @@ struct Grouping {
         sizes[groups] = 1;
         groupOf[i] = groups++;
     }
+    // Lists the grouped meshes' indices group by group in order, each group
+    // in ascending order.
+    void sortByGroup(int32_t count) {
+        int32_t start = 0;
+        for (int32_t g = 0; g < groups; ++g) {
+            cursor[g] = start;
+            start += sizes[g];
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            if (groupOf[i] >= 0) {
+                order[cursor[groupOf[i]]++] = i;
+            }
+        }
+    }
 
     OrvStaticBatchKey* keys;
     int32_t* groupOf;
     int32_t* leader;
     int32_t* sizes;
+    int32_t* cursor;
+    // The grouped meshes' indices, group after group.
+    int32_t* order;
+    // The meshes of each batch made, in the order made.
+    int32_t* batchSizes;
+    // x, y and z of each mesh's box's centre in the world, for regions.
+    float* centres;
     int32_t groups = 0;
+    int32_t batchesMade = 0;
 };
+
+namespace {
+
+// Where a mesh stands for the split into regions: the middle of its box,
+// or its place when it has no vertices.
+void centreOf(OrvMesh* mesh, float* centre) {
+    const OrvBounds* bounds = mesh->getWorldBounds();
+    if (bounds->isEmpty()) {
+        const float* m = mesh->getTransform()->matrix.m;
+        centre[0] = m[12];
+        centre[1] = m[13];
+        centre[2] = m[14];
+        return;
+    }
+    centre[0] = 0.5f * (bounds->min.x + bounds->max.x);
+    centre[1] = 0.5f * (bounds->min.y + bounds->max.y);
+    centre[2] = 0.5f * (bounds->min.z + bounds->max.z);
+}
+
+// The axis along which the centres spread furthest.
+int longestAxis(const float* centres, const int32_t* order, int32_t count) {
+    OrvBounds spread;
+    for (int32_t k = 0; k < count; ++k) {
+        const float* c = centres + 3 * static_cast<size_t>(order[k]);
+        spread.addPoint(c[0], c[1], c[2]);
+    }
+    const float sides[3] = {spread.max.x - spread.min.x, spread.max.y - spread.min.y,
+                            spread.max.z - spread.min.z};
+    int axis = 0;
+    for (int a = 1; a < 3; ++a) {
+        axis = sides[a] > sides[axis] ? a : axis;
+    }
+    return axis;
+}
 
 void warnOutOfMemory(int32_t meshes) {
     OrvLog::getInstance()->write(
@@ -105,23 +173,25 @@ int OrvStaticBatches::group(OrvMesh** meshes, int32_t count) {
         if (OrvStaticBatch::keyOf(meshes[i], &grouping.keys[i])) {
             grouping.place(i);
         }
-    }
-    const int32_t first = batchCount;
-    for (int32_t g = 0; g < grouping.groups; ++g) {
-        batches[batchCount++] =
-            ORV_NEW OrvStaticBatch(this, grouping.keys[grouping.leader[g]], grouping.sizes[g]);
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        OrvStaticBatch* batch =
-            grouping.groupOf[i] >= 0 ? batches[first + grouping.groupOf[i]] : nullptr;
-        if (batch != nullptr) {
-            batch->add(meshes[i]);
+        if (regions && grouping.groupOf[i] >= 0) {
+            centreOf(meshes[i], grouping.centres + 3 * static_cast<size_t>(i));
         }
+    }
+    grouping.sortByGroup(count);
+    const int32_t first = batchCount;
+    int32_t* members = grouping.order;
+    for (int32_t g = 0; g < grouping.groups; ++g) {
+        if (regions) {
+            addRegions(meshes, members, grouping.sizes[g], grouping);
+        } else {
+            addBatch(meshes, members, grouping.sizes[g], grouping);
+        }
+        members += grouping.sizes[g];
     }
     int batched = 0;
     for (int32_t b = batchCount - 1; b >= first; --b) {
         if (batches[b] == nullptr || batches[b]->getMemberCount() == 0) {
-            warnOutOfMemory(grouping.sizes[b - first]);
+            warnOutOfMemory(grouping.batchSizes[b - first]);
             removeBatch(b);
         } else if (!batches[b]->build()) {
             removeBatch(b);
@@ -130,6 +200,45 @@ int OrvStaticBatches::group(OrvMesh** meshes, int32_t count) {
         }
     }
     return batched;
+}
+
+// The members join in the scene's order, so that the batch draws their
+// triangles in the order the meshes would draw them one by one.
+void OrvStaticBatches::addBatch(OrvMesh** meshes, int32_t* order, int32_t count,
+                                Grouping& grouping) {
+    std::sort(order, order + count);
+    OrvStaticBatch* batch = ORV_NEW OrvStaticBatch(this, grouping.keys[order[0]], count);
+    batches[batchCount++] = batch;
+    grouping.batchSizes[grouping.batchesMade++] = count;
+    if (batch == nullptr) {
+        return;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        batch->add(meshes[order[k]]);
+    }
+}
+
+// Halves at the median centre across the longest side, so that the regions
+// keep about the same number of meshes however they are spread.
+void OrvStaticBatches::addRegions(OrvMesh** meshes, int32_t* order, int32_t count,
+                                  Grouping& grouping) {
+    uint64_t vertices = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        vertices += meshes[order[k]]->getMeshData()->vertexCount;
+    }
+    if (count < 2 || vertices <= kRegionVertices) {
+        addBatch(meshes, order, count, grouping);
+        return;
+    }
+    const float* centres = grouping.centres;
+    const int axis = longestAxis(centres, order, count);
+    const int32_t half = count / 2;
+    std::nth_element(order, order + half, order + count, [centres, axis](int32_t a, int32_t b) {
+        return centres[3 * static_cast<size_t>(a) + axis] <
+               centres[3 * static_cast<size_t>(b) + axis];
+    });
+    addRegions(meshes, order, half, grouping);
+    addRegions(meshes, order + half, count - half, grouping);
 }
 
 bool OrvStaticBatches::reserve(int32_t count) {
@@ -203,6 +312,24 @@ void OrvStaticBatches::rebuildStale(OrvLinkedList* meshes) {
     // The new batches draw in this frame as well.
     for (int32_t b = 0; b < batchCount; ++b) {
         batches[b]->beginFrame();
+    }
+}
+
+void OrvStaticBatches::setRegions(bool on) {
+    if (on == regions) {
+        return;
+    }
+    regions = on;
+    for (int32_t b = 0; b < batchCount; ++b) {
+        batches[b]->markStale();
+    }
+}
+
+void OrvStaticBatches::cull(const OrvFrustum* frustum) {
+    for (int32_t b = 0; b < batchCount; ++b) {
+        OrvStaticBatch* batch = batches[b];
+        batch->setCulled(frustum != nullptr && batch->isCullable() &&
+                         frustum->isOutside(*batch->getBounds()));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class OrvFrustum;
 class OrvLinkedList;
 class OrvMesh;
 class OrvStaticBatch;
@@ -12,9 +13,16 @@ class OrvStaticBatch;
 /// scene. At the start of every frame the scene asks it to build the stale batches again, from
 /// the meshes they held that are still alive and static, so that no frame draws a batch that
 /// disagrees with its meshes; meanwhile each batch is drawn at its first member in the scene's
-/// mesh order.
+/// mesh order. For a scene that culls, the meshes of one batch are further split by region of
+/// space, each region its own batch with its own box, so that culling skips those out of view.
 class OrvStaticBatches {
   public:
+    /// A region is split in two, across its longest side, while its meshes
+    /// hold more vertices than this: about 150 small boxes, few enough that
+    /// a view sees a small share of a large world's batches, many enough
+    /// that a batch still saves most draws.
+    static constexpr uint64_t kRegionVertices = 8192;
+
     OrvStaticBatches() = default;
     /// Frees every batch; the meshes draw one by one again.
     ~OrvStaticBatches();
@@ -38,6 +46,15 @@ class OrvStaticBatches {
     /// True between beginRender and endRender.
     bool isRendering() const { return rendering; }
 
+    /// On: batches are built per region of space (for a scene that culls);
+    /// off, the default: one batch for all the meshes that can share one,
+    /// the fewest draws. A change builds every batch again before the next
+    /// frame.
+    void setRegions(bool on);
+    /// After beginRender: marks the batches whose box lies wholly outside
+    /// @p frustum culled for this frame, and no other; null culls none.
+    void cull(const OrvFrustum* frustum);
+
     /// The batches now held, in the order they were made.
     int32_t getBatchCount() const { return batchCount; }
     /// The batch at @p index, from 0 to getBatchCount() - 1, owned by this
@@ -47,9 +64,17 @@ class OrvStaticBatches {
     int getBatchedMeshCount() const;
 
   private:
+    struct Grouping;
+
     // Groups the meshes by what they must share and builds one batch per
-    // group; meshes of a batch that cannot be built draw one by one.
+    // group, or per region of a group; meshes of a batch that cannot be built
+    // draw one by one.
     int group(OrvMesh** meshes, int32_t count);
+    // One batch for the meshes whose indices order holds, in ascending order.
+    void addBatch(OrvMesh** meshes, int32_t* order, int32_t count, Grouping& grouping);
+    // Splits the meshes order holds into regions of at most kRegionVertices
+    // (a single mesh may hold more) and adds a batch for each.
+    void addRegions(OrvMesh** meshes, int32_t* order, int32_t count, Grouping& grouping);
     bool reserve(int32_t count);
     void rebuildStale(OrvLinkedList* meshes);
     void removeBatch(int32_t index);
@@ -58,4 +83,5 @@ class OrvStaticBatches {
     int32_t batchCount = 0;
     int32_t batchCapacity = 0;
     bool rendering = false;
+    bool regions = false;
 };

@@ -20,7 +20,8 @@ constexpr uint8_t kCream[4] = {240, 230, 200, 255};
 constexpr uint8_t kBrick[4] = {170, 70, 40, 255};
 }  // namespace
 
-OrvBoxField::OrvBoxField(OrvScene* scene, int count, int materialCount) {
+OrvBoxField::OrvBoxField(OrvScene* scene, int count, int materialCount, float extent)
+    : m_extent(extent) {
     makeMaterials(std::max(1, materialCount));
     const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     for (int i = 0; i < count; ++i) {
@@ -48,7 +49,7 @@ void OrvBoxField::makeMaterials(int count) {
 OrvMesh* OrvBoxField::makeBox(int index, int perRow) {
     OrvMesh* box =
         static_cast<OrvMesh*>(OrvSceneNodeMgr::getInstance()->createNode(ORV_NODE_MESH, nullptr));
-    const float cell = kExtent / static_cast<float>(perRow);
+    const float cell = m_extent / static_cast<float>(perRow);
     const float size = std::min(kLargestBox, kBoxShare * cell);
     box->createBox(size, size, size, 2, 2, 2);
     // Lit, the boxes show their materials, never their vertex colours.
@@ -58,8 +59,8 @@ OrvMesh* OrvBoxField::makeBox(int index, int perRow) {
     box->setMaterial(m_materials[index % m_materials.size()], 0, -1);
     state->setState(OrvRenderer::STATE_LIGHTING, 1);
     const OrvVector4 position{
-        -0.5f * kExtent + cell * (0.5f + static_cast<float>(index % perRow)), 0.5f * size,
-        -0.5f * kExtent + cell * (0.5f + static_cast<float>(index / perRow)), 1.0f};
+        -0.5f * m_extent + cell * (0.5f + static_cast<float>(index % perRow)), 0.5f * size,
+        -0.5f * m_extent + cell * (0.5f + static_cast<float>(index / perRow)), 1.0f};
     box->setPosition(&position);
     return box;
 }

@@ -17,13 +17,14 @@ class OrvTexture;
 
 class OrvBoxField {
   public:
-    // The side of the square the boxes stand on, centred on the origin.
+    // The side of the square the boxes stand on, centred on the origin,
+    // unless the field is given a side of its own.
     static constexpr float kExtent = 200.0f;
 
     // Makes count boxes and materialCount materials ("box_material_%d", each
-    // its own colour) and adds the boxes to the scene. The engine's node
-    // creators must be registered.
-    OrvBoxField(OrvScene* scene, int count, int materialCount);
+    // its own colour) and adds the boxes to the scene, over a square of side
+    // extent. The engine's node creators must be registered.
+    OrvBoxField(OrvScene* scene, int count, int materialCount, float extent = kExtent);
 
     OrvBoxField(const OrvBoxField&) = delete;
     OrvBoxField& operator=(const OrvBoxField&) = delete;
@@ -52,4 +53,5 @@ class OrvBoxField {
 
     std::vector<OrvMesh*> m_boxes;
     std::vector<OrvMaterial*> m_materials;
+    float m_extent;
 };
