@@ -21,12 +21,15 @@
 /// The renderer owns its one cache; indices are not range-checked except where a member says so.
 class OrvGlStateCache {
   public:
-    /// The capability switches kept: lighting, face culling, depth test.
+    /// The capability switches kept: lighting, face culling, depth test and
+    /// the two ways of keeping normals unit length.
     enum Switch {
-        SWITCH_LIGHTING,      ///< GL_LIGHTING.
-        SWITCH_FACE_CULLING,  ///< GL_CULL_FACE.
-        SWITCH_DEPTH_TEST,    ///< GL_DEPTH_TEST.
-        kSwitches             ///< The number of switches kept.
+        SWITCH_LIGHTING,        ///< GL_LIGHTING.
+        SWITCH_FACE_CULLING,    ///< GL_CULL_FACE.
+        SWITCH_DEPTH_TEST,      ///< GL_DEPTH_TEST.
+        SWITCH_RESCALE_NORMAL,  ///< GL_RESCALE_NORMAL.
+        SWITCH_NORMALIZE,       ///< GL_NORMALIZE.
+        kSwitches               ///< The number of switches kept.
     };
     /// The parameters of a light unit that are kept, each up to four floats.
     enum LightParameter {

@@ -17,6 +17,20 @@ namespace {
 constexpr float kNoSpotCone = 180.0f;
 constexpr float kMaxSpotCutoff = 90.0f;
 
+// The capability codes that switch one GL capability, kept in the cache.
+struct CapabilitySwitch {
+    int capability;
+    GLenum glCapability;
+    OrvGlStateCache::Switch cached;
+};
+constexpr CapabilitySwitch kCapabilitySwitches[] = {
+    {OrvRenderer::LIGHTING, GL_LIGHTING, OrvGlStateCache::SWITCH_LIGHTING},
+    {OrvRenderer::FACE_CULLING, GL_CULL_FACE, OrvGlStateCache::SWITCH_FACE_CULLING},
+    {OrvRenderer::DEPTH_TEST, GL_DEPTH_TEST, OrvGlStateCache::SWITCH_DEPTH_TEST},
+    {OrvRenderer::RESCALE_NORMAL, GL_RESCALE_NORMAL, OrvGlStateCache::SWITCH_RESCALE_NORMAL},
+    {OrvRenderer::NORMALIZE, GL_NORMALIZE, OrvGlStateCache::SWITCH_NORMALIZE},
+};
+
 GLenum faceFor(int face) {
     switch (face) {
         case OrvRenderer::FRONT_AND_BACK:
@@ -184,24 +198,15 @@ void OrvRendererOpenGL::disable(int capability) {
 }
 
 void OrvRendererOpenGL::setCapability(int capability, bool on) {
-    switch (capability) {
-        case VERTICAL_SYNC:
-            setSwapInterval(on ? 1 : 0);
-            break;
-        case LIGHTING:
-            setGlSwitch(GL_LIGHTING, m_cache.changeSwitch(OrvGlStateCache::SWITCH_LIGHTING, on),
-                        on);
-            break;
-        case FACE_CULLING:
-            setGlSwitch(GL_CULL_FACE,
-                        m_cache.changeSwitch(OrvGlStateCache::SWITCH_FACE_CULLING, on), on);
-            break;
-        case DEPTH_TEST:
-            setGlSwitch(GL_DEPTH_TEST, m_cache.changeSwitch(OrvGlStateCache::SWITCH_DEPTH_TEST, on),
-                        on);
-            break;
-        default:
-            break;
+    if (capability == VERTICAL_SYNC) {
+        setSwapInterval(on ? 1 : 0);
+        return;
+    }
+    for (const CapabilitySwitch& known : kCapabilitySwitches) {
+        if (known.capability == capability) {
+            setGlSwitch(known.glCapability, m_cache.changeSwitch(known.cached, on), on);
+            return;
+        }
     }
 }
 

@@ -40,7 +40,15 @@ class OrvRenderer {
         DEPTH_TEST = 4,           ///< Depth testing against the depth buffer.
         /// A second code without meaning in the OpenGL renderer; the scene
         /// object's axes switch it off with the others.
-        RESERVED_CAPABILITY_5 = 5
+        RESERVED_CAPABILITY_5 = 5,
+        /// Normals scaled back to unit length by the model-view matrix's
+        /// uniform scale (GL_RESCALE_NORMAL); a scaled mesh switches it on
+        /// for its own draws only.
+        RESCALE_NORMAL = 6,
+        /// Normals made unit length after any model-view matrix
+        /// (GL_NORMALIZE); a mesh scaled unevenly switches it on for its own
+        /// draws only.
+        NORMALIZE = 7
     };
     /// Face codes of setCullFace and setPolygonMode; any value but 1 and 2 is
     /// the back face.

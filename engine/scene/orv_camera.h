@@ -30,8 +30,11 @@ class OrvCamera : public OrvSceneObject {
     /// renderer and clears its mark; a second apply without a setter between
     /// sends nothing. Nothing without a renderer.
     void apply() override;
-    /// Only clears flag 1 (moved); the transform is not rebuilt here, since
-    /// nothing but the camera's axes reads it.
+    /// Clears flag 1 (moved). A camera attached to a parent also marks its
+    /// view changed when the parent's world matrix changed since its view was
+    /// sent (or it was detached), since its eye, centre and up are in the
+    /// parent's space; a camera standing alone does not rebuild its
+    /// transform, which nothing but its axes reads.
     void update(float dt) override;
 
     /// The rectangle drawn into, in pixels from the bottom-left corner of the
@@ -43,11 +46,14 @@ class OrvCamera : public OrvSceneObject {
     /// them); sent at the next apply.
     void setPerspective(float newFovY, float newAspect, float newZNear, float newZFar);
     /// A null argument keeps that value. A given eye also becomes the object's
-    /// position, since the camera's transform follows its eye. Sent at the next
-    /// apply.
+    /// position, since the camera's transform follows its eye. All three are
+    /// in the parent's space when the camera is attached to one. Sent at the
+    /// next apply.
     void setLookAt(const OrvVector4* newEye, const OrvVector4* newCenter, const OrvVector4* newUp);
 
   private:
+    void sendView(OrvRenderer* renderer);
+
     OrvVector4 eye{0.0f, 10.0f, 20.0f, 1.0f};
     OrvVector4 center{0.0f, 0.0f, 0.0f, 1.0f};
     OrvVector4 up{0.0f, 1.0f, 0.0f, 1.0f};
@@ -60,4 +66,7 @@ class OrvCamera : public OrvSceneObject {
     int32_t viewportY = 0;
     int32_t viewportWidth = 0;
     int32_t viewportHeight = 1;
+    // The view last sent went through a parent's world matrix, this one.
+    bool viewThroughParent = false;
+    OrvMatrix4 parentWorld;
 };

@@ -141,6 +141,7 @@ void OrvMesh::render(float dt) {
         return;
     }
     loadObjectMatrix(renderer);
+    beginNormalScaling(renderer);
     orvPrefetch(meshData->materialRanges, rangeCount * sizeof(OrvMaterialRange));
     const bool buffers = meshData->options[OrvMeshData::bufferObjects] == 1;
     int materialCount = 0;
@@ -172,6 +173,7 @@ void OrvMesh::render(float dt) {
     } else {
         renderer->unsetVertexArrays(meshData);
     }
+    endNormalScaling(renderer);
 }
 
 void OrvMesh::drawRange(int range) {

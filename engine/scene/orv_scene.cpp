@@ -95,6 +95,33 @@ void OrvScene::addObject(OrvSceneNode* node) {
     if (node == nullptr || node->isKindOf(ORV_KIND_SCENE_OBJECT) == 0) {
         return;
     }
+    addEntry(node);
+    addChildren(node);
+}
+
+void OrvScene::childAttached(OrvSceneNode*, OrvSceneNode* child) {
+    if (entries.find(child, nullptr) == 0) {
+        addEntry(child);
+    }
+    addChildren(child);
+}
+
+// Children already listed were added on their own and keep their entries;
+// drawing them twice would show nothing more.
+void OrvScene::addChildren(const OrvSceneNode* node) {
+    for (OrvLinkedListNode* n = node->getChildren()->getHead(); n != nullptr; n = n->next) {
+        OrvSceneNode* child = static_cast<OrvSceneNode*>(n->data);
+        if (child == nullptr || child->isKindOf(ORV_KIND_SCENE_OBJECT) == 0) {
+            continue;
+        }
+        if (entries.find(child, nullptr) == 0) {
+            addEntry(child);
+        }
+        addChildren(child);
+    }
+}
+
+void OrvScene::addEntry(OrvSceneNode* node) {
     if (recordEntry(node) == 0) {
         OrvLog::getInstance()->write(
             OrvLog::WARNING,
@@ -139,6 +166,16 @@ OrvLinkedList* OrvScene::kindList(const OrvSceneNode* node) {
 }
 
 void OrvScene::removeObject(OrvSceneNode* node) {
+    if (node == nullptr) {
+        return;
+    }
+    removeEntries(node);
+    for (OrvLinkedListNode* n = node->getChildren()->getHead(); n != nullptr; n = n->next) {
+        removeObject(static_cast<OrvSceneNode*>(n->data));
+    }
+}
+
+void OrvScene::removeEntries(OrvSceneNode* node) {
     void* count = nullptr;
     if (entries.find(node, &count) == 0) {
         return;
@@ -170,7 +207,7 @@ void OrvScene::removeObject(OrvSceneNode* node) {
 }
 
 void OrvScene::forgetNode(OrvSceneNode* node) {
-    removeObject(node);
+    removeEntries(node);
 }
 
 // A mesh taken off the scene must no longer be drawn by the scene's batches.

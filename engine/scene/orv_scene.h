@@ -48,16 +48,22 @@ class OrvScene : public OrvNodeHolder {
     /// The colour beginFrame clears to, components 0 to 1. The alpha is kept
     /// but not used: the frame always starts opaque.
     void setClearColor(float r, float g, float b, float a);
-    /// Ignores null and nodes that are not scene objects. A node added twice
-    /// is listed twice. A node the scene cannot record (out of memory) is not
-    /// added, with a WARNING line.
+    /// Ignores null and nodes that are not scene objects. Adds the node's
+    /// children and their children as well, parents first, those not listed
+    /// yet; a child attached later to a listed object joins the scene too. A
+    /// node added twice is listed twice. A node the scene cannot record (out
+    /// of memory) is not added, with a WARNING line.
     void addObject(OrvSceneNode* node);
-    /// Takes every entry of the node off the lists (the root too, which then
-    /// becomes null); the node itself lives on. Null and unlisted nodes change
-    /// nothing. A node listed once costs no more than the walk to its entries.
+    /// Takes every entry of the node and of the objects below it off the
+    /// lists (the root too, which then becomes null); the nodes live on, still
+    /// attached to each other. Null and unlisted nodes change nothing. A node
+    /// listed once costs no more than the walk to its entries.
     void removeObject(OrvSceneNode* node);
-    /// The node is being destroyed: removeObject.
+    /// The node is being destroyed: its own entries go (its children, which
+    /// it lets go, stay listed).
     void forgetNode(OrvSceneNode* node) override;
+    /// A listed object got a child: it joins the scene with its subtree.
+    void childAttached(OrvSceneNode* parent, OrvSceneNode* child) override;
     /// Calls update (@p dt, seconds since the previous frame) of every object
     /// in the order added, the root first.
     void update(float dt);
@@ -73,8 +79,8 @@ class OrvScene : public OrvNodeHolder {
     /// caller's. Nothing without a renderer.
     void endFrame();
     /// Empties every list without destroying a node, after emptying the
-    /// objects' children lists and freeing the static batches; root keeps its
-    /// value.
+    /// objects' children lists (every object then stands in world space at
+    /// its local place) and freeing the static batches; root keeps its value.
     void clear();
     /// Destroys every listed node, with its children, through the node manager
     /// and empties the lists; the root goes too and becomes null.
@@ -124,6 +130,9 @@ class OrvScene : public OrvNodeHolder {
     ///@}
 
   private:
+    void addEntry(OrvSceneNode* node);
+    void addChildren(const OrvSceneNode* node);
+    void removeEntries(OrvSceneNode* node);
     int recordEntry(OrvSceneNode* node);
     OrvLinkedList* kindList(const OrvSceneNode* node);
     void clearLists();

@@ -14,7 +14,7 @@ OrvSceneNode::OrvSceneNode() : flags{}, id(0), name{}, tag{} {
 }
 
 OrvSceneNode::~OrvSceneNode() {
-    detachAllChildren(nullptr);
+    releaseChildren();
     for (OrvLinkedListNode* n = kinds.first(0); n != nullptr; n = kinds.next()) {
         OrvSceneNodeKind* kind = static_cast<OrvSceneNodeKind*>(n->data);
         ORV_DELETE(kind);
@@ -61,28 +61,37 @@ int OrvSceneNode::isKindOf(int code) {
 
 void OrvSceneNode::detachAllChildren(OrvSceneNode* root) {
     OrvSceneNode* parent = root != nullptr ? root : this;
-    for (OrvLinkedListNode* n = parent->children.first(0); n != nullptr;
-         n = parent->children.next()) {
+    for (OrvLinkedListNode* n = parent->children.getHead(); n != nullptr; n = n->next) {
         // A null child would stand for the parent itself and never end.
         if (n->data != nullptr) {
             detachAllChildren(static_cast<OrvSceneNode*>(n->data));
         }
     }
-    parent->children.clear();
+    parent->releaseChildren();
 }
 
+// Each child leaves the list before anything is done with it, so that no walk
+// of the list sees it change.
 void OrvSceneNode::destroyAllChildren(OrvSceneNode* root) {
     OrvSceneNode* parent = root != nullptr ? root : this;
     OrvSceneNodeMgr* manager = OrvSceneNodeMgr::getInstance();
-    for (OrvLinkedListNode* n = parent->children.first(0); n != nullptr;
-         n = parent->children.next()) {
-        OrvSceneNode* child = static_cast<OrvSceneNode*>(n->data);
+    while (parent->children.getCount() > 0) {
+        OrvSceneNode* child = static_cast<OrvSceneNode*>(parent->children.removeAfter(nullptr));
         if (child != nullptr) {
+            child->leaveParent();
             destroyAllChildren(child);
             manager->destroyNode(child);
         }
     }
-    parent->children.clear();
+}
+
+void OrvSceneNode::releaseChildren() {
+    while (children.getCount() > 0) {
+        OrvSceneNode* child = static_cast<OrvSceneNode*>(children.removeAfter(nullptr));
+        if (child != nullptr) {
+            child->leaveParent();
+        }
+    }
 }
 
 int OrvSceneNode::addHolder(OrvNodeHolder* holder) {
@@ -122,6 +131,15 @@ void OrvSceneNode::releaseHolders() {
     soleHolder = nullptr;
     moreHolders.clear();
     releasingHolders = false;
+}
+
+void OrvSceneNode::tellHoldersOfChild(OrvSceneNode* child) {
+    if (soleHolder != nullptr) {
+        soleHolder->childAttached(this, child);
+    }
+    moreHolders.forEach([this, child](const void* holder, void*) {
+        static_cast<OrvNodeHolder*>(const_cast<void*>(holder))->childAttached(this, child);
+    });
 }
 
 int OrvSceneNode::getHolderCount() const {

@@ -32,8 +32,9 @@ class OrvSceneNode {
     /// flag starts at 0 and the tag empty. Programs make nodes through
     /// OrvSceneNodeMgr::createNode, never by themselves.
     OrvSceneNode();
-    /// Empties the children lists below the node without deleting a child, and
-    /// frees the class-code records. Only the node manager deletes nodes.
+    /// Lets the children go without deleting one (each keeps its own
+    /// children), and frees the class-code records. Only the node manager
+    /// deletes nodes.
     virtual ~OrvSceneNode();
 
     /// Nodes are not copied: each has its own id and belongs to the node manager.
@@ -99,11 +100,16 @@ class OrvSceneNode {
     int isKindOf(int code);
 
     /// Empties every children list in the subtree below root (this node when
-    /// root is null), deepest first; no node is deleted.
+    /// root is null), deepest first; no node is deleted, and every child of
+    /// the subtree stands in world space from then on.
     void detachAllChildren(OrvSceneNode* root);
     /// Destroys the subtree below root (this node when root is null) through
     /// the node manager, children before parents; root itself survives.
     void destroyAllChildren(OrvSceneNode* root);
+    /// The child nodes, in the order attached (OrvSceneObject::attach). Read
+    /// them; change them only through attach and detach. Walk them with
+    /// getHead and next pointers: the list's cursor is the engine's.
+    const OrvLinkedList* getChildren() const { return &children; }
 
     /// The holders pointing at the node (see OrvNodeHolder), each recorded
     /// once. Holders go through OrvSceneNodeMgr::addHold and removeHold, which also
@@ -118,6 +124,9 @@ class OrvSceneNode {
     void releaseHolders();
     /// How many holders are recorded.
     int getHolderCount() const;
+    /// Tells every holder that @p child was attached below the node
+    /// (OrvNodeHolder::childAttached).
+    void tellHoldersOfChild(OrvSceneNode* child);
     ///@}
 
   protected:
@@ -128,6 +137,12 @@ class OrvSceneNode {
     /// Names the node "<word>_<id>" through the virtual setName, so a class
     /// that keeps its name in a data record as well gets it there too.
     void setDefaultName(const char* word);
+    /// The node has just been taken off its parent's children list: a class
+    /// that keeps a parent of its own lets go of it. The base keeps none.
+    virtual void leaveParent() {}
+    /// Takes every child off the children list, each told by leaveParent;
+    /// the children keep their own children.
+    void releaseChildren();
 
     /// The child nodes (OrvSceneNode pointers), not owned. Null entries are
     /// skipped by the walks over children.

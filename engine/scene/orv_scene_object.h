@@ -2,7 +2,10 @@
 /// OrvSceneObject, the base of every node that can stand in a scene.
 #pragma once
 
+#include <cstdint>
+
 #include "core/orv_bounds.h"
+#include "scene/orv_node_holder.h"
 #include "scene/orv_scene_node.h"
 #include "scene/orv_scene_object_transform.h"
 
@@ -14,11 +17,13 @@ class OrvRenderer;
 inline constexpr char ORV_DEFAULT_MATERIAL_NAME[] = "orvane_default_material";
 
 /// The base of every node that can stand in a scene (camera, light, mesh,
-/// triangle, gizmo). It adds a position-only transform, an owned render state
-/// whose material list starts with the engine's default material, the base
-/// update (rebuild the transform) and the base render (the object's local axes
-/// while flag 12 is set).
-class OrvSceneObject : public OrvSceneNode {
+/// triangle, gizmo). It adds a transform (position, rotation and scale
+/// relative to its parent), children attached below it that follow it, an
+/// owned render state whose material list starts with the engine's default
+/// material, the base update (rebuild the transform) and the base render (the
+/// object's local axes while flag 12 is set). An object holds its children
+/// (OrvNodeHolder): one destroyed anywhere leaves its parent first.
+class OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
   public:
     /// Length of each local axis drawn while flag 12 is set, in world units.
     static constexpr float kAxisLength = 20.0f;
@@ -27,7 +32,9 @@ class OrvSceneObject : public OrvSceneNode {
     /// default material in its list; the object stands at the origin. Without
     /// a render state it logs a WARNING line and goes on without one.
     OrvSceneObject();
-    /// Deletes the render state; the materials it listed live on.
+    /// Leaves its parent, lets its children go (each keeps its own children
+    /// and stands in world space from then on) and deletes the render state;
+    /// the materials it listed live on.
     ~OrvSceneObject() override;
 
     /// Rebuilds the transform's matrix when its position changed; @p dt is not
@@ -52,6 +59,53 @@ class OrvSceneObject : public OrvSceneNode {
     /// a new object.
     const OrvVector4* getPosition() const { return &transform.localPosition; }
 
+    /// Parents and children. A child follows its parent: its world matrix is
+    /// the parent's times its own local one, and a scene that holds the parent
+    /// takes in a child attached later. attach returns 0, or -1 with a WARNING
+    /// line for a null child, the object itself or one of its ancestors (a
+    /// cycle), or when out of memory; a child of another parent moves here,
+    /// and a child of this one already stays as it is. detach returns 0, or -1
+    /// with a WARNING line when @p child is not a child of this object; the
+    /// child then stands in world space at its local place.
+    ///@{
+    int32_t attach(OrvSceneObject* child);
+    int32_t detach(OrvSceneObject* child);
+    /// The object this one is attached to, or null.
+    OrvSceneObject* getParent() const { return parentObject; }
+    ///@}
+
+    /// The local transform is translation x rotation x scale, all relative
+    /// to the parent. Null arguments are ignored; values that are not finite
+    /// are refused with a WARNING line and change nothing.
+    ///@{
+    /// A quaternion (x, y, z, w), normalised here; a zero one is refused.
+    void setRotation(const OrvVector4* q);
+    /// Turns about x, then y, then z (axes that stay put), in degrees.
+    void setRotationEuler(float xDegrees, float yDegrees, float zDegrees);
+    /// Turns by @p degrees about @p axis (x, y, z; any length but 0),
+    /// counter-clockwise looking down the axis towards the origin.
+    void setRotationAxisAngle(const OrvVector4* axis, float degrees);
+    /// Turns the object so that its -z axis points at @p target and its y
+    /// axis is as close to @p up (null: y up) as it can be, both in the
+    /// parent's space, as a camera looks. A target at the object's place, or
+    /// an up along the line of sight, is refused with a WARNING line.
+    void lookAt(const OrvVector4* target, const OrvVector4* up);
+    /// Per axis x, y and z; w is not used. Lit meshes under a scale keep
+    /// their normals unit length (GL_RESCALE_NORMAL or GL_NORMALIZE).
+    void setScale(const OrvVector4* s);
+    /// The local rotation as a unit quaternion; (0, 0, 0, 1) for a new object.
+    const OrvVector4* getRotation() const { return &transform.rotation; }
+    /// The local scale; (1, 1, 1, 1) for a new object.
+    const OrvVector4* getScale() const { return &transform.scale; }
+    ///@}
+    /// Brings the world matrix of this object and those above it up to date
+    /// and returns it: column-major, the translation in m[12] to m[14].
+    const OrvMatrix4* getWorldMatrix();
+
+    /// A child is being destroyed: it leaves the children.
+    void forgetNode(OrvSceneNode* node) override;
+
+
     /// The box the object takes up in the world: its own box carried by its
     /// world matrix (brought up to date first), under rotation and scale too.
     /// Computed at each call, so it follows every move. Empty for an object
@@ -66,6 +120,14 @@ class OrvSceneObject : public OrvSceneNode {
     /// The object's own box in its own space; null for an object without an
     /// extent.
     virtual const OrvBounds* localBounds() { return nullptr; }
+    void leaveParent() override;
+    /// Switches the renderer's normal scaling on for what the world matrix
+    /// does to normals, and back off; nothing for an object that neither
+    /// scales nor sits below one that does.
+    ///@{
+    void beginNormalScaling(OrvRenderer* renderer);
+    void endNormalScaling(OrvRenderer* renderer);
+    ///@}
     /// Loads the camera's view, then the object's own transform on top of it,
     /// so what is drawn next lands where the object stands.
     void loadObjectMatrix(OrvRenderer* renderer);
@@ -81,6 +143,13 @@ class OrvSceneObject : public OrvSceneNode {
     OrvSceneObjectTransform transform;
 
   private:
+    bool isAncestorOrSelf(const OrvSceneObject* object) const;
+    void takeOffParent();
+    void rotationChanged(float x, float y, float z, float w);
+
+    // Not owned; the parent holds this object among its children.
+    OrvSceneObject* parentObject = nullptr;
+
     // Filled by getWorldBounds, which hands out its address.
     OrvBounds worldBounds;
 };

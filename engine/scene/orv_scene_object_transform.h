@@ -6,41 +6,98 @@
 
 #include "core/orv_math.h"
 
-/// Where a scene object stands. It places the object by a position only,
-/// optionally relative to a parent transform it does not own, and keeps the
-/// world matrix the renderer multiplies in. The matrix is rebuilt lazily: only a
-/// change of this transform's own position marks it.
+/// Where a scene object stands: a local position, rotation and scale, relative
+/// to a parent transform it does not own, and the world matrix the renderer
+/// multiplies in (the parent's world matrix times translation x rotation x
+/// scale). The matrix is rebuilt lazily: a change marks the transform and every
+/// transform below it dirty, and update rebuilds only what is marked, so a frame
+/// where nothing moved rebuilds nothing. A transform that is never rotated or
+/// scaled, under parents that are not either, gets exactly the identity with its
+/// world position as translation.
 class OrvSceneObjectTransform {
   public:
     /// The bit of flags that asks for the matrix to be rebuilt.
     static constexpr int32_t kDirty = 1;
 
-    /// Dirty, at the origin, without a parent, with an all-zero matrix.
-    OrvSceneObjectTransform() = default;
-    virtual ~OrvSceneObjectTransform() = default;  ///< Leaves the parent alone.
+    /// What the world matrix does to normals, so that lighting can keep them
+    /// unit length: nothing, a uniform scale (GL_RESCALE_NORMAL serves), or
+    /// anything else (GL_NORMALIZE).
+    enum NormalScaling {
+        NORMALS_KEPT = 0,
+        NORMALS_UNIFORM_SCALE = 1,
+        NORMALS_DISTORTED = 2,
+    };
 
-    /// The dirty bit: set at construction and by markDirty, cleared by update.
-    /// Whoever writes localPosition or parent directly marks the transform;
-    /// moving the parent does not mark its children.
+    /// Dirty, at the origin, unturned, unscaled, without a parent, with an
+    /// all-zero matrix.
+    OrvSceneObjectTransform() = default;
+    /// Leaves its parent and lets its children go (they stand in world space
+    /// from then on).
+    virtual ~OrvSceneObjectTransform();
+
+    /// Transforms are linked into a tree; a copy would be in no tree.
     ///@{
-    bool isDirty() const { return (flags & kDirty) != 0; }
-    void markDirty() { flags |= kDirty; }
+    OrvSceneObjectTransform(const OrvSceneObjectTransform&) = delete;
+    OrvSceneObjectTransform& operator=(const OrvSceneObjectTransform&) = delete;
     ///@}
 
-    /// Local position plus the parent chain's world x, y and z, with the local
-    /// w; stored in worldPosition and returned. Neither tests nor clears the
-    /// dirty bit.
-    const OrvVector4& computeWorldPosition();
-    /// Rebuilds the matrix from the world position when dirty, else keeps it.
-    void update();
+    /// The dirty bit: set at construction and by markDirty, cleared by update.
+    /// markDirty marks every transform below this one as well; whoever writes
+    /// the local fields directly calls it.
+    ///@{
+    bool isDirty() const { return (flags & kDirty) != 0; }
+    void markDirty();
+    ///@}
 
-    int32_t flags = kDirty;  ///< Bit field; only kDirty is used.
+    /// Makes @p newParent (null: none) the parent, among whose children the
+    /// transform is linked, and marks it dirty. OrvSceneObject::attach and
+    /// detach call it; a parent written into the field directly places the
+    /// transform too, but its later moves do not mark this one.
+    void setParent(OrvSceneObjectTransform* newParent);
+    /// Brings the parent chain's matrices up to date and returns the world
+    /// position: the local position through the parent's world matrix, with the
+    /// local w. Stored in worldPosition; this transform's own dirty bit is
+    /// neither tested nor cleared.
+    const OrvVector4& computeWorldPosition();
+    /// Rebuilds the matrix when dirty, after the dirty transforms above it,
+    /// else keeps it.
+    void update();
+    /// Takes up localPosition, rotation and scale after they were written: the
+    /// next update rebuilds the matrix.
+    void localChanged();
+    /// What the world matrix does to normals, as of the last rebuild.
+    NormalScaling getNormalScaling() const { return normalScaling; }
+
+    int32_t flags = kDirty;  ///< Bit field; kDirty and bits of the transform's own.
     /// Not owned; null places the object in world space.
     OrvSceneObjectTransform* parent = nullptr;
-    /// The world matrix: the identity with the world position as translation
-    /// (m[12], m[13], m[14]). All zero until the first rebuild.
+    /// The world matrix, column-major. All zero until the first rebuild.
     OrvMatrix4 matrix;
     OrvVector4 localPosition;  ///< Relative to the parent; (0, 0, 0, 1) at first.
     /// The world position as the last computeWorldPosition left it.
     OrvVector4 worldPosition;
+    /// A unit quaternion (x, y, z, w), relative to the parent; none at first.
+    OrvVector4 rotation;
+    /// Scale along the local x, y and z axes (w unused); 1 at first.
+    OrvVector4 scale{1.0f, 1.0f, 1.0f, 1.0f};
+
+  private:
+    // Local rotation or scale other than none.
+    static constexpr int32_t kRotatedOrScaled = 2;
+    // The world matrix is a translation only (set by the last rebuild).
+    static constexpr int32_t kTranslationOnly = 4;
+
+    bool isTranslationOnly() const { return (flags & kTranslationOnly) != 0; }
+    void rebuild();
+    void rebuildGeneral();
+    void unlink();
+    // The next transform of a walk through the subtree below root, in
+    // pre-order; with descend false the walk skips what is below this one.
+    OrvSceneObjectTransform* nextInSubtree(const OrvSceneObjectTransform* root, bool descend) const;
+
+    // The children, linked both ways so that one leaves in constant time.
+    OrvSceneObjectTransform* firstChild = nullptr;
+    OrvSceneObjectTransform* nextSibling = nullptr;
+    OrvSceneObjectTransform* previousSibling = nullptr;
+    NormalScaling normalScaling = NORMALS_KEPT;
 };
