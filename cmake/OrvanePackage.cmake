@@ -16,6 +16,12 @@ if(ORVANE_HAS_APP AND NOT BUILD_SHARED_LIBS)
 else()
   set(ORVANE_APP_NEEDS_SDL2 OFF)
 endif()
+# Likewise the parsers for a static models layer.
+if(BUILD_SHARED_LIBS)
+  set(ORVANE_MODELS_NEED_PARSERS OFF)
+else()
+  set(ORVANE_MODELS_NEED_PARSERS ON)
+endif()
 install(EXPORT OrvaneTargets NAMESPACE Orvane:: DESTINATION ${ORVANE_CMAKE_DIR} COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/OrvaneConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/OrvaneConfig.cmake INSTALL_DESTINATION ${ORVANE_CMAKE_DIR})
@@ -55,6 +61,18 @@ if(ORVANE_HAS_APP)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/orvane-app.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 endif()
+
+# orvane-models.pc: models from files over the engine; a static
+# liborvane-models needs the parsers on the link line.
+if(BUILD_SHARED_LIBS)
+  set(ORVANE_MODELS_PC_REQUIRES "Requires: orvane")
+else()
+  set(ORVANE_MODELS_PC_REQUIRES "Requires: orvane tinygltf tinyobjloader")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/orvane-models.pc.in
+  ${CMAKE_CURRENT_BINARY_DIR}/orvane-models.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/orvane-models.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 if(NOT ORVANE_TOP_LEVEL)
   return()
@@ -113,7 +131,7 @@ This package holds the headers, the static library, the CMake package
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
   "liborvane${PROJECT_VERSION_MAJOR} ${ORVANE_DEB_VERSION_DEPENDS}, libgl-dev, libegl-dev, \
 libgbm-dev, libglu1-mesa-dev, libx11-dev, libfontconfig-dev, libfreetype-dev, libpng-dev, \
-libjpeg62-turbo-dev")
+libjpeg62-turbo-dev, libtinygltf-dev, libtinyobjloader-dev")
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS orvane-doc)
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME orvane-tools)

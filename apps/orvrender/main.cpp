@@ -1,8 +1,12 @@
-// orvrender: the demo's scene without a display. It starts the demo on the
-// EGL render context (an offscreen frame, no X server), renders the frames
-// asked for as the demo's loop does, and writes the last one as a PNG:
+// orvrender: the demo's scene, or a model from a file, without a display. It
+// starts the engine on the EGL render context (an offscreen frame, no X
+// server), renders the frames asked for as the demo's loop does, and writes
+// the last one as a PNG:
 //
-//   orvrender [--frames N] [--size WxH] out.png
+//   orvrender [--frames N] [--size WxH] [--model FILE] out.png
+//
+// With --model the picture shows the model (glTF 2.0 or OBJ) framed from its
+// bounds instead of the demo's scene, so a server can make thumbnails.
 //
 // A run that cannot render or write says why on standard error, in the words
 // of the engine's first WARNING line, and exits with a non-zero code.
@@ -14,17 +18,21 @@
 
 #include "orv_demo.h"
 #include "orv_frame_rate_counter.h"
+#include "orv_model_stage.h"
 #include "orvane.h"
 
 namespace {
 
 constexpr int kExitUsage = 2;
-const char kUsage[] = "usage: orvrender [--frames N] [--size WxH] out.png\n";
+// The demo's frame length: 60 frames a second.
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+const char kUsage[] = "usage: orvrender [--frames N] [--size WxH] [--model FILE] out.png\n";
 
 struct Options {
     int frames = 60;
     int width = 1024;
     int height = 768;
+    std::string model;
     std::string output;
 };
 
@@ -64,6 +72,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
             if (!parseSize(argv[++i], options)) {
                 return false;
             }
+        } else if (std::strcmp(argv[i], "--model") == 0 && hasValue && options->model.empty()) {
+            options->model = argv[++i];
         } else if (argv[i][0] != '-' && options->output.empty()) {
             options->output = argv[i];
         } else {
@@ -117,6 +127,45 @@ int render(const Options& options, const std::string& warning) {
     return EXIT_SUCCESS;
 }
 
+// The engine on an offscreen EGL frame of the picture's size; false when it
+// cannot draw.
+bool startOffscreen(const Options& options, OrvWindowInfo* frame) {
+    OrvMain* engine = OrvMain::getInstance();
+    engine->init();
+    OrvRenderContext* context = engine->createRenderContext(OrvMain::KIND_EGL);
+    frame->width = options.width;
+    frame->height = options.height;
+    frame->colorBits = 32;
+    frame->depthBits = 24;
+    if (context == nullptr || context->create(frame) != 0) {
+        return false;
+    }
+    engine->setCurrentRenderContext(context);
+    return engine->createRenderer(OrvMain::KIND_OPENGL) == OrvRenderer::RESULT_OK;
+}
+
+int renderModel(const Options& options, const std::string& warning) {
+    OrvWindowInfo frame = {};
+    OrvModelStage stage;
+    int result = startOffscreen(options, &frame) ? 0 : -1;
+    if (result == 0 && stage.load(options.model.c_str(), options.width, options.height) != 0) {
+        result = -1;
+    }
+    for (int i = 0; result == 0 && i < options.frames; ++i) {
+        stage.drawFrame(kFrameSeconds);
+    }
+    if (result == 0) {
+        result = writeFrame(options.output);
+    }
+    OrvMain::getInstance()->terminate();
+    if (result != 0) {
+        std::fprintf(stderr, "orvrender: %s\n",
+                     warning.empty() ? stage.getError().c_str() : warning.c_str());
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,7 +178,8 @@ int main(int argc, char** argv) {
     OrvLog* log = OrvLog::getInstance();
     log->setListener(keepFirstWarning, &warning);
     log->setOutputs(OrvLog::OUTPUT_FILE | OrvLog::OUTPUT_LISTENER | OrvLog::OUTPUT_FORMATTED);
-    const int result = render(options, warning);
+    const int result =
+        options.model.empty() ? render(options, warning) : renderModel(options, warning);
     log->setListener(nullptr, nullptr);
     return result;
 }

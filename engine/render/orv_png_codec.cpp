@@ -66,12 +66,11 @@ bool checkHeaderSize(const uint8_t* data, size_t size, OrvImageDecodeStatus* sta
 bool setUpTransforms(png_structp png, png_infop info, OrvImageDecodeStatus* status) {
     const int depth = png_get_bit_depth(png, info);
     const int type = png_get_color_type(png, info);
+    // Palettes of 1 to 8 bits an entry become 8-bit RGB; model files are
+    // full of them.
     if (type == PNG_COLOR_TYPE_PALETTE) {
-        status->fail(OrvImageDecodeStatus::RESULT_UNSUPPORTED,
-                     "unsupported PNG format: palette colours");
-        return false;
-    }
-    if (depth != 8) {
+        png_set_palette_to_rgb(png);
+    } else if (depth != 8) {
         status->fail(OrvImageDecodeStatus::RESULT_UNSUPPORTED,
                      "unsupported PNG format: %d bits per channel", depth);
         return false;

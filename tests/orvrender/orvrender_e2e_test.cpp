@@ -3,6 +3,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -100,8 +101,40 @@ TEST(OrvrenderTest, WritesTheDemoSceneWithoutADisplay) {
     EXPECT_GT(text, 10);
 }
 
+// A model framed from its bounds: the textured quad (red over blue, 2 units
+// a side) seen a little from the right and above, filling most of the
+// picture's height, on the stage's blue-grey.
+TEST(OrvrenderTest, WritesAModelFramedFromItsBounds) {
+    OrvTestLog log;
+    const ProgramRun run = runOrvrender("--frames 2 --size 320x240 --model " ORVANE_TEST_MODELS
+                                        "/textured_quad.gltf quad.png");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const Png png = readPng(log.dir() + "/quad.png");
+    ASSERT_EQ(png.width, 320);
+    const uint8_t* corner = png.at(0, 0);
+    EXPECT_EQ(std::vector<int>(corner, corner + 3), (std::vector<int>{46, 51, 61}));
+    int top = png.height, bottom = -1;
+    for (int y = 0; y < png.height; ++y) {
+        for (int x = 0; x < png.width; ++x) {
+            if (png.at(x, y)[0] != 46 || png.at(x, y)[2] != 61) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GT(bottom - top, png.height / 2) << "the model fills most of the height";
+    EXPECT_GT(top, 0) << "and all of it is in view";
+    EXPECT_LT(bottom, png.height - 1);
+    // Lit from the front, red above blue.
+    const uint8_t* upper = png.at(160, top + (bottom - top) / 4);
+    const uint8_t* lower = png.at(160, bottom - (bottom - top) / 4);
+    EXPECT_GT(upper[0], upper[2]);
+    EXPECT_GT(lower[2], lower[0]);
+}
+
 TEST(OrvrenderTest, FailuresSayWhyAndExitNonZero) {
-    const char kUsage[] = "usage: orvrender [--frames N] [--size WxH] out.png\n";
+    const char kUsage[] = "usage: orvrender [--frames N] [--size WxH] [--model FILE] out.png\n";
     const struct {
         const char* arguments;
         const char* prefix;
@@ -134,6 +167,10 @@ TEST(OrvrenderTest, FailuresSayWhyAndExitNonZero) {
         {"x.png", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", 1,
          "orvrender: OrvRenderContextEGL::create(): no EGL implementation: the EGL library "
          "offers no platform displays (EGL_EXT_platform_base).\n"},
+        {"--model x.png", "", 2, kUsage},
+        {"--model a.gltf --model b.gltf x.png", "", 2, kUsage},
+        {"--model /nonexistent.gltf x.png", "", 1,
+         "orvrender: OrvModelLoader::load(): /nonexistent.gltf: No such file or directory.\n"},
         {"--frames 1 --size 8x8 /nonexistent/x.png", "", 1,
          "orvrender: OrvPngCodec::write(): /nonexistent/x.png: No such file or directory.\n"},
     };

@@ -64,6 +64,8 @@ const GoodCase kGoodCases[] = {
     {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, {}},
     {"grey_keyed", PNG_COLOR_TYPE_GRAY, {10, 200}, {10, 10, 10, 255, 200, 200, 200, 0}, {200}},
     {"rgb_keyed", PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255, 4, 5, 6, 0}, {4, 5, 6}},
+    // The encoder's palette: red, then blue.
+    {"palette", PNG_COLOR_TYPE_PALETTE, {1, 0}, {0, 0, 255, 255, 255, 0, 0, 255}, {}},
 };
 
 TEST(OrvImageLoader, EveryAcceptedPngKindArrivesAsRgbaFromFileAndMemory) {
@@ -189,11 +191,6 @@ const std::vector<BadCase>& badCases() {
          Status::RESULT_TRUNCATED, "truncated JPEG data"},
         {"deep.png", [] { return orvEncodePng(2, 2, PNG_COLOR_TYPE_RGB, 16, OrvBytes(24, 7)); },
          Status::RESULT_UNSUPPORTED, "unsupported PNG format: 16 bits per channel"},
-        {"palette.png",
-         [] {
-             return orvEncodePng(2, 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 1, 0});
-         },
-         Status::RESULT_UNSUPPORTED, "unsupported PNG format: palette colours"},
         {"cmyk.jpg", [] { return orvEncodeJpeg(8, 8, 4, OrvBytes(8 * 8 * 4, 60)); },
          Status::RESULT_UNSUPPORTED, "unsupported JPEG format: 4 colour components of space 4"},
         {"huge.png", [] { return orvWithPngSize(smallPng(), 100000, 100000); },

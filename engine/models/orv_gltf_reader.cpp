@@ -1,0 +1,569 @@
+#include "models/orv_gltf_reader.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+// decompose is among glm's extensions, which ask to be named.
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/glm.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "core/orv_math.h"
+#include "models/orv_gltf_accessor.h"
+#include "models/orv_model_builder.h"
+#include "models/orv_model_file.h"
+#include "render/orv_mesh_data.h"
+#include "render/orv_texture_data.h"
+#include "scene/orv_gizmo.h"
+#include "scene/orv_material.h"
+#include "scene/orv_mesh.h"
+#include "scene/orv_render_state.h"
+#include "scene/orv_scene_node.h"
+#include "scene/orv_texture.h"
+#include "scene/orv_texture_mgr.h"
+
+namespace {
+
+// Deeper node chains than this are left out rather than walked on the stack.
+constexpr int kMaxNodeDepth = 1000;
+
+// What a vertex holds before the file says otherwise; colours and texture
+// coordinates of (0, 0, 0, 1) are what the mesh record starts with.
+constexpr int kTexCoordSets = 2;
+
+// The component count glTF allows for an attribute: positions and normals
+// three, colours three or four, texture coordinates two.
+bool componentsFit(const char* attribute, int components) {
+    if (std::strcmp(attribute, "COLOR_0") == 0) {
+        return components == 3 || components == 4;
+    }
+    if (std::strncmp(attribute, "TEXCOORD_", 9) == 0) {
+        return components == 2;
+    }
+    return components == 3;
+}
+
+}  // namespace
+
+OrvGltfReader::OrvGltfReader(OrvModelBuilder* builder, std::string folder, bool filesAllowed)
+    : builder(builder), folder(std::move(folder)), filesAllowed(filesAllowed) {}
+
+OrvGizmo* OrvGltfReader::read(std::string& bytes, const char* rootName) {
+    if (!parse(bytes)) {
+        return nullptr;
+    }
+    // The parser holds what it needs: the file's bytes go before the meshes
+    // take their memory.
+    std::string().swap(bytes);
+    const std::vector<int> roots = sceneRoots();
+    if (roots.empty()) {
+        builder->warn("the scene holds no nodes");
+        return nullptr;
+    }
+    materials.assign(model.materials.size(), nullptr);
+    textures.assign(model.images.size(), nullptr);
+    placed.assign(model.nodes.size(), 0);
+    OrvGizmo* root = builder->createGizmo(rootName);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (int index : roots) {
+        OrvSceneObject* child = readNode(index, 0);
+        if (child != nullptr) {
+            builder->attach(root, child);
+        }
+    }
+    return root;
+}
+
+bool OrvGltfReader::parse(const std::string& bytes) {
+    tinygltf::TinyGLTF parser;
+    parser.SetImageLoader(&OrvGltfReader::keepImage, this);
+    parser.SetFsCallbacks({&OrvGltfReader::fileExists, &OrvGltfReader::expandPath,
+                           &OrvGltfReader::readFile, &OrvGltfReader::writeFile, this});
+    std::string error;
+    std::string warning;
+    bool ok;
+    if (bytes.size() > UINT32_MAX) {
+        builder->warn("larger than a glTF file can be");
+        return false;
+    }
+    const unsigned int size = static_cast<unsigned int>(bytes.size());
+    if (bytes.compare(0, 4, "glTF") == 0) {
+        ok = parser.LoadBinaryFromMemory(&model, &error, &warning,
+                                         reinterpret_cast<const unsigned char*>(bytes.data()), size,
+                                         folder);
+    } else {
+        ok = parser.LoadASCIIFromString(&model, &error, &warning, bytes.data(), size, folder);
+    }
+    builder->warnParser("tinygltf", warning);
+    if (!ok) {
+        builder->warnParser("not a glTF 2.0 file that can be read",
+                            error.empty() ? "no cause given" : error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<int> OrvGltfReader::sceneRoots() const {
+    const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
+    if (static_cast<size_t>(scene) < model.scenes.size()) {
+        return model.scenes[static_cast<size_t>(scene)].nodes;
+    }
+    // Without scenes every node that is no other node's child is a root.
+    std::vector<char> isChild(model.nodes.size(), 0);
+    for (const tinygltf::Node& node : model.nodes) {
+        for (int child : node.children) {
+            if (child >= 0 && static_cast<size_t>(child) < isChild.size()) {
+                isChild[static_cast<size_t>(child)] = 1;
+            }
+        }
+    }
+    std::vector<int> roots;
+    for (size_t i = 0; i < isChild.size(); ++i) {
+        if (!isChild[i]) {
+            roots.push_back(static_cast<int>(i));
+        }
+    }
+    return roots;
+}
+
+OrvSceneObject* OrvGltfReader::readNode(int index, int depth) {
+    if (index < 0 || static_cast<size_t>(index) >= model.nodes.size()) {
+        builder->warn("node %d does not exist", index);
+        return nullptr;
+    }
+    if (placed[static_cast<size_t>(index)]) {
+        builder->warn(
+            "node %d is reached twice (the hierarchy has a cycle or a node with two "
+            "parents); its second place is left empty",
+            index);
+        return nullptr;
+    }
+    if (depth > kMaxNodeDepth) {
+        builder->warn("node %d lies deeper than %d levels and is left out", index, kMaxNodeDepth);
+        return nullptr;
+    }
+    placed[static_cast<size_t>(index)] = 1;
+    const tinygltf::Node& node = model.nodes[static_cast<size_t>(index)];
+    char name[OrvSceneNode::kNameSize];
+    std::snprintf(name, sizeof(name), "%s", node.name.c_str());
+    if (name[0] == '\0') {
+        std::snprintf(name, sizeof(name), "node_%d", index);
+    }
+    OrvSceneObject* object = readNodeContent(node, name);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    placeNode(node, object);
+    for (int child : node.children) {
+        OrvSceneObject* childObject = readNode(child, depth + 1);
+        if (childObject != nullptr) {
+            builder->attach(object, childObject);
+        }
+    }
+    return object;
+}
+
+// A node with one drawable primitive is that mesh; any other node is a gizmo
+// holding its meshes, so that every glTF node is one node of the subtree.
+OrvSceneObject* OrvGltfReader::readNodeContent(const tinygltf::Node& node, const char* name) {
+    std::vector<OrvMesh*> meshes;
+    if (node.mesh >= 0 && static_cast<size_t>(node.mesh) < model.meshes.size()) {
+        const std::vector<tinygltf::Primitive>& primitives =
+            model.meshes[static_cast<size_t>(node.mesh)].primitives;
+        if (primitives.empty()) {
+            builder->warn("node %s: mesh %d has no primitives", name, node.mesh);
+        }
+        for (size_t p = 0; p < primitives.size(); ++p) {
+            char meshName[OrvSceneNode::kNameSize];
+            std::snprintf(meshName, sizeof(meshName), primitives.size() == 1 ? "%s" : "%s/%zu",
+                          name, p);
+            OrvMesh* mesh = readPrimitive(primitives[p], meshName);
+            if (mesh != nullptr) {
+                meshes.push_back(mesh);
+            }
+        }
+    } else if (node.mesh >= 0) {
+        builder->warn("node %s names mesh %d, which does not exist", name, node.mesh);
+    }
+    return builder->group(name, meshes);
+}
+
+void OrvGltfReader::placeNode(const tinygltf::Node& node, OrvSceneObject* object) {
+    glm::dvec3 translation(0.0);
+    glm::dquat rotation(1.0, 0.0, 0.0, 0.0);
+    glm::dvec3 scale(1.0);
+    if (node.matrix.size() == 16) {
+        glm::dvec3 skew;
+        glm::dvec4 perspective;
+        if (!glm::decompose(glm::make_mat4(node.matrix.data()), scale, rotation, translation, skew,
+                            perspective)) {
+            builder->warn("node %s has a matrix that is no placement; it stays at its parent's",
+                          object->getName());
+            return;
+        }
+    } else {
+        if (node.translation.size() == 3) {
+            translation = glm::make_vec3(node.translation.data());
+        }
+        if (node.rotation.size() == 4) {
+            rotation =
+                glm::dquat(node.rotation[3], node.rotation[0], node.rotation[1], node.rotation[2]);
+        }
+        if (node.scale.size() == 3) {
+            scale = glm::make_vec3(node.scale.data());
+        }
+    }
+    rotation = glm::normalize(rotation);
+    const OrvVector4 position{static_cast<float>(translation.x), static_cast<float>(translation.y),
+                              static_cast<float>(translation.z), 1.0f};
+    const OrvVector4 quaternion{static_cast<float>(rotation.x), static_cast<float>(rotation.y),
+                                static_cast<float>(rotation.z), static_cast<float>(rotation.w)};
+    const OrvVector4 scales{static_cast<float>(scale.x), static_cast<float>(scale.y),
+                            static_cast<float>(scale.z), 1.0f};
+    if (!std::isfinite(position.x + position.y + position.z) ||
+        !std::isfinite(quaternion.x + quaternion.y + quaternion.z + quaternion.w) ||
+        !std::isfinite(scales.x + scales.y + scales.z)) {
+        builder->warn("node %s has a placement that is not finite; it stays at its parent's",
+                      object->getName());
+        return;
+    }
+    object->setPosition(&position);
+    object->setRotation(&quaternion);
+    object->setScale(&scales);
+}
+
+OrvMesh* OrvGltfReader::readPrimitive(const tinygltf::Primitive& primitive, const char* name) {
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES &&
+        primitive.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+        primitive.mode != TINYGLTF_MODE_TRIANGLE_FAN) {
+        builder->debug("mesh %s: points and lines (mode %d) are not drawn", name, primitive.mode);
+        return nullptr;
+    }
+    const auto position = primitive.attributes.find("POSITION");
+    if (position == primitive.attributes.end()) {
+        builder->warn("mesh %s has no positions", name);
+        return nullptr;
+    }
+    OrvGltfAccessor positions;
+    const char* cause = positions.open(model, position->second, builder->memoryLeft());
+    if (cause == nullptr && positions.components() != 3) {
+        cause = "positions that are not three numbers";
+    }
+    if (cause != nullptr) {
+        builder->warn("mesh %s: %s", name, cause);
+        return nullptr;
+    }
+    OrvMesh* mesh = builder->beginMesh(name, positions.count());
+    if (mesh == nullptr) {
+        return nullptr;
+    }
+    OrvFloat4* target = mesh->getMeshData()->attributes[OrvMeshData::POSITIONS];
+    for (uint32_t v = 0; v < positions.count(); ++v) {
+        for (int c = 0; c < 3; ++c) {
+            target[v][c] = positions.value(v, c);
+        }
+    }
+    std::vector<uint32_t> corners;
+    if (!readCorners(primitive, mesh, &corners)) {
+        builder->abandon(mesh);
+        return nullptr;
+    }
+    OrvModelBuilder::VertexContent content;
+    content.normals = readAttribute(primitive, "NORMAL", mesh, OrvMeshData::NORMALS);
+    content.colors = readAttribute(primitive, "COLOR_0", mesh, OrvMeshData::COLORS);
+    for (int set = 0; set < kTexCoordSets; ++set) {
+        char attribute[16];
+        std::snprintf(attribute, sizeof(attribute), "TEXCOORD_%d", set);
+        readAttribute(primitive, attribute, mesh, OrvMeshData::TEXCOORDS0 + set);
+    }
+    if (!builder->endMesh(mesh, corners, material(primitive.material), content)) {
+        return nullptr;
+    }
+    const bool doubleSided = primitive.material >= 0 &&
+                             static_cast<size_t>(primitive.material) < model.materials.size() &&
+                             model.materials[static_cast<size_t>(primitive.material)].doubleSided;
+    if (doubleSided && mesh->getRenderState() != nullptr) {
+        mesh->getRenderState()->setState(OrvRenderer::STATE_FACE_CULLING, 0);
+    }
+    return mesh;
+}
+
+bool OrvGltfReader::readCorners(const tinygltf::Primitive& primitive, OrvMesh* mesh,
+                                std::vector<uint32_t>* corners) {
+    const uint32_t vertexCount = mesh->getMeshData()->vertexCount;
+    std::vector<uint32_t> list;
+    if (primitive.indices < 0) {
+        list.resize(vertexCount);
+        for (uint32_t v = 0; v < vertexCount; ++v) {
+            list[v] = v;
+        }
+    } else {
+        OrvGltfAccessor indices;
+        const char* cause = indices.open(model, primitive.indices, builder->memoryLeft());
+        if (cause == nullptr && (indices.components() != 1 || !indices.isUnsignedInteger())) {
+            cause = "indices that are not unsigned integers";
+        }
+        if (cause != nullptr) {
+            builder->warn("mesh %s: indices: %s", mesh->getName(), cause);
+            return false;
+        }
+        list.resize(indices.count());
+        for (uint32_t i = 0; i < indices.count(); ++i) {
+            list[i] = indices.index(i);
+        }
+    }
+    if (primitive.mode == TINYGLTF_MODE_TRIANGLES) {
+        if (list.size() % 3 != 0) {
+            builder->warn("mesh %s: %zu indices past the last whole triangle left out",
+                          mesh->getName(), list.size() % 3);
+        }
+        list.resize(list.size() - list.size() % 3);
+        *corners = std::move(list);
+        return true;
+    }
+    // Strips alternate their winding so that every triangle faces the same way;
+    // fans turn about their first vertex.
+    for (size_t i = 2; i < list.size(); ++i) {
+        const bool strip = primitive.mode == TINYGLTF_MODE_TRIANGLE_STRIP;
+        const uint32_t first = strip ? list[i - 2] : list[0];
+        const bool odd = strip && (i % 2) == 1;
+        corners->push_back(odd ? list[i - 1] : first);
+        corners->push_back(odd ? first : list[i - 1]);
+        corners->push_back(list[i]);
+    }
+    return true;
+}
+
+// Copies one attribute into the mesh's array @p slot; false when the
+// primitive has none or it cannot be used, after a WARNING line for the latter.
+bool OrvGltfReader::readAttribute(const tinygltf::Primitive& primitive, const char* attribute,
+                                  OrvMesh* mesh, int slot) {
+    const auto found = primitive.attributes.find(attribute);
+    if (found == primitive.attributes.end()) {
+        return false;
+    }
+    OrvMeshData* data = mesh->getMeshData();
+    OrvGltfAccessor values;
+    const char* cause = values.open(model, found->second, builder->memoryLeft());
+    if (cause == nullptr && values.count() != data->vertexCount) {
+        cause = "a count unlike the positions'";
+    }
+    if (cause == nullptr && !componentsFit(attribute, values.components())) {
+        cause = "the wrong number of components";
+    }
+    for (uint32_t v = 0; cause == nullptr && v < values.count(); ++v) {
+        for (int c = 0; c < values.components(); ++c) {
+            if (!std::isfinite(values.value(v, c))) {
+                cause = "values that are not finite";
+            }
+        }
+    }
+    if (cause != nullptr) {
+        builder->warn("mesh %s: %s has %s; it is left out", mesh->getName(), attribute, cause);
+        return false;
+    }
+    OrvFloat4* target = data->attributes[slot];
+    for (uint32_t v = 0; v < values.count(); ++v) {
+        for (int c = 0; c < values.components(); ++c) {
+            target[v][c] = values.value(v, c);
+        }
+    }
+    return true;
+}
+
+OrvMaterial* OrvGltfReader::material(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= materials.size()) {
+        return builder->defaultMaterial();
+    }
+    OrvMaterial*& made = materials[static_cast<size_t>(index)];
+    if (made == nullptr) {
+        const tinygltf::Material& source = model.materials[static_cast<size_t>(index)];
+        char name[OrvSceneNode::kNameSize];
+        std::snprintf(name, sizeof(name), "%s", source.name.c_str());
+        if (name[0] == '\0') {
+            std::snprintf(name, sizeof(name), "material_%d", index);
+        }
+        made = builder->createMaterial(name);
+        if (made != nullptr) {
+            mapMaterial(source, made);
+        }
+    }
+    return made;
+}
+
+// The metallic-roughness model onto the fixed-function one: the base colour is
+// the diffuse and ambient colour, a smooth surface gets a tight highlight.
+void OrvGltfReader::mapMaterial(const tinygltf::Material& source, OrvMaterial* target) {
+    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const std::vector<double>& factor = source.pbrMetallicRoughness.baseColorFactor;
+    for (size_t c = 0; c < 4 && factor.size() == 4; ++c) {
+        color[c] = std::isfinite(factor[c]) ? static_cast<float>(factor[c]) : 1.0f;
+    }
+    target->setDiffuse(color);
+    target->setAmbient(color);
+    const double roughness = source.pbrMetallicRoughness.roughnessFactor;
+    const double smooth =
+        std::isfinite(roughness) ? 1.0 - std::fmin(std::fmax(roughness, 0.0), 1.0) : 0.0;
+    const float specular[4] = {static_cast<float>(0.5 * smooth), static_cast<float>(0.5 * smooth),
+                               static_cast<float>(0.5 * smooth), 1.0f};
+    target->setSpecular(specular);
+    target->setShininess(static_cast<float>(1.0 + 127.0 * smooth * smooth));
+    const tinygltf::TextureInfo& base = source.pbrMetallicRoughness.baseColorTexture;
+    if (base.index < 0) {
+        return;
+    }
+    if (base.texCoord < 0 || base.texCoord >= kTexCoordSets) {
+        builder->warn(
+            "material %s: texture coordinate set %d is not read; its texture is left "
+            "out",
+            source.name.c_str(), base.texCoord);
+        return;
+    }
+    OrvTexture* picture = texture(base.index);
+    if (picture != nullptr) {
+        target->setTexture(base.texCoord, picture);
+    }
+}
+
+OrvTexture* OrvGltfReader::texture(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= model.textures.size()) {
+        builder->warn("texture %d does not exist", index);
+        return nullptr;
+    }
+    const tinygltf::Texture& source = model.textures[static_cast<size_t>(index)];
+    OrvTexture* made = imageTexture(source.source);
+    if (made == nullptr || source.sampler < 0 ||
+        static_cast<size_t>(source.sampler) >= model.samplers.size()) {
+        return made;
+    }
+    const tinygltf::Sampler& sampler = model.samplers[static_cast<size_t>(source.sampler)];
+    const bool clampS = sampler.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+    const bool clampT = sampler.wrapT == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+    made->setWrap(clampS ? OrvTextureData::WRAP_CLAMP : OrvTextureData::WRAP_REPEAT,
+                  clampT ? OrvTextureData::WRAP_CLAMP : OrvTextureData::WRAP_REPEAT);
+    if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) {
+        made->setFilters(OrvTextureData::FILTER_NEAREST, OrvTextureData::FILTER_NEAREST);
+    }
+    return made;
+}
+
+// A picture file goes through the texture manager, which shares it with every
+// other user of the file; an embedded picture becomes a texture of this model.
+OrvTexture* OrvGltfReader::imageTexture(int image) {
+    if (image < 0 || static_cast<size_t>(image) >= model.images.size()) {
+        builder->warn("picture %d does not exist", image);
+        return nullptr;
+    }
+    OrvTexture*& made = textures[static_cast<size_t>(image)];
+    if (made != nullptr) {
+        return made;
+    }
+    const tinygltf::Image& source = model.images[static_cast<size_t>(image)];
+    OrvTextureMgr* manager = OrvTextureMgr::getInstance();
+    if (!source.uri.empty()) {
+        if (!filesAllowed) {
+            builder->warn("picture %s is a file, which a model read from memory cannot name",
+                          source.uri.c_str());
+            return nullptr;
+        }
+        made = manager->getTexture((folder + source.uri).c_str());
+        if (made == nullptr) {
+            builder->warn("picture %s cannot be read; the material draws without it",
+                          source.uri.c_str());
+        }
+        return made;
+    }
+    // Each load of a file has textures of its own, as it has materials.
+    char name[OrvSceneNode::kNameSize];
+    std::snprintf(name, sizeof(name), "%s#picture%d", builder->getFileName(), image);
+    for (int copy = 2; manager->findByName(name) != nullptr; ++copy) {
+        std::snprintf(name, sizeof(name), "%s#picture%d#%d", builder->getFileName(), image, copy);
+    }
+    made = manager->createTexture(name);
+    if (made == nullptr) {
+        builder->warn("no texture for picture %d", image);
+        return nullptr;
+    }
+    builder->keepTexture(made);
+    const std::vector<unsigned char>* bytes = &source.image;
+    std::vector<unsigned char> view;
+    if (source.bufferView >= 0) {
+        const tinygltf::BufferView& bufferView =
+            model.bufferViews[static_cast<size_t>(source.bufferView)];
+        const std::vector<unsigned char>& buffer =
+            model.buffers[static_cast<size_t>(bufferView.buffer)].data;
+        view.assign(buffer.begin() + static_cast<std::ptrdiff_t>(bufferView.byteOffset),
+                    buffer.begin() +
+                        static_cast<std::ptrdiff_t>(bufferView.byteOffset + bufferView.byteLength));
+        bytes = &view;
+    }
+    if (made->loadFromMemory(bytes->data(), bytes->size()) != 0) {
+        builder->warn("picture %d cannot be decoded; the material draws without it", image);
+    }
+    return made;
+}
+
+// tinygltf hands over every picture's bytes as it parses. Embedded ones are
+// kept for the engine's image loader; the bytes of a picture in a buffer view
+// are read from the buffer later, after keepImage made sure the view lies
+// inside it (tinygltf does not check); picture files are read by the texture
+// manager.
+bool OrvGltfReader::keepImage(tinygltf::Image* image, const int, std::string* err, std::string*,
+                              int, int, const unsigned char* bytes, int size, void* user) {
+    OrvGltfReader* reader = static_cast<OrvGltfReader*>(user);
+    if (image->bufferView >= 0) {
+        const tinygltf::Model& model = reader->model;
+        const tinygltf::BufferView& view =
+            model.bufferViews[static_cast<size_t>(image->bufferView)];
+        const std::vector<unsigned char>& buffer =
+            model.buffers[static_cast<size_t>(view.buffer)].data;
+        if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) {
+            *err += "a picture's buffer view lies past the end of its buffer\n";
+            return false;
+        }
+        return true;
+    }
+    if (image->uri.empty() && bytes != nullptr && size > 0) {
+        image->image.assign(bytes, bytes + size);
+    }
+    return true;
+}
+
+bool OrvGltfReader::fileExists(const std::string& path, void* user) {
+    OrvGltfReader* reader = static_cast<OrvGltfReader*>(user);
+    struct stat info = {};
+    return reader->filesAllowed && stat(path.c_str(), &info) == 0;
+}
+
+std::string OrvGltfReader::expandPath(const std::string& path, void*) {
+    return path;
+}
+
+bool OrvGltfReader::readFile(std::vector<unsigned char>* out, std::string* err,
+                             const std::string& path, void* user) {
+    OrvGltfReader* reader = static_cast<OrvGltfReader*>(user);
+    if (!reader->filesAllowed) {
+        *err += "a model read from memory cannot name files\n";
+        return false;
+    }
+    std::string bytes;
+    const char* cause = OrvModelFile::read(path.c_str(), reader->builder->memoryLeft(), &bytes);
+    if (cause != nullptr || !reader->builder->reserve(bytes.size(), path.c_str())) {
+        *err += path + ": " + (cause != nullptr ? cause : "past the memory limit") + "\n";
+        return false;
+    }
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool OrvGltfReader::writeFile(std::string* err, const std::string&,
+                              const std::vector<unsigned char>&, void*) {
+    *err += "models are only read\n";
+    return false;
+}

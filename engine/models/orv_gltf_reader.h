@@ -1,0 +1,70 @@
+/// @file
+/// OrvGltfReader, glTF 2.0 files into node subtrees through tinygltf.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <tiny_gltf.h>
+
+class OrvGizmo;
+class OrvMaterial;
+class OrvMesh;
+class OrvModelBuilder;
+class OrvSceneObject;
+class OrvTexture;
+
+/// Reads one glTF 2.0 file, text or binary, through tinygltf and builds its
+/// default scene with the builder. tinygltf decodes no picture here: it hands
+/// over the bytes of embedded pictures, which go to the engine's image loader,
+/// and the names of picture files, which go to the texture manager. The files
+/// it reads are read as the models layer reads any (regular files, within the
+/// budget), and their names are taken as they are: nothing in them is expanded.
+class OrvGltfReader {
+  public:
+    /// @p folder is where the file's relative references lead; with
+    /// @p filesAllowed false it may refer to no file at all.
+    OrvGltfReader(OrvModelBuilder* builder, std::string folder, bool filesAllowed);
+
+    /// The root of the scene in @p bytes, or null after a WARNING line; the
+    /// bytes are let go once parsed.
+    OrvGizmo* read(std::string& bytes, const char* rootName);
+
+  private:
+    bool parse(const std::string& bytes);
+    std::vector<int> sceneRoots() const;
+    OrvSceneObject* readNode(int index, int depth);
+    OrvSceneObject* readNodeContent(const tinygltf::Node& node, const char* name);
+    void placeNode(const tinygltf::Node& node, OrvSceneObject* object);
+    OrvMesh* readPrimitive(const tinygltf::Primitive& primitive, const char* name);
+    bool readCorners(const tinygltf::Primitive& primitive, OrvMesh* mesh,
+                     std::vector<uint32_t>* corners);
+    bool readAttribute(const tinygltf::Primitive& primitive, const char* attribute, OrvMesh* mesh,
+                       int slot);
+    OrvMaterial* material(int index);
+    void mapMaterial(const tinygltf::Material& source, OrvMaterial* target);
+    OrvTexture* texture(int index);
+    OrvTexture* imageTexture(int image);
+
+    // tinygltf's callbacks: pictures and files.
+    static bool keepImage(tinygltf::Image* image, const int index, std::string* err,
+                          std::string* warn, int width, int height, const unsigned char* bytes,
+                          int size, void* reader);
+    static bool fileExists(const std::string& path, void* reader);
+    static std::string expandPath(const std::string& path, void* reader);
+    static bool readFile(std::vector<unsigned char>* out, std::string* err, const std::string& path,
+                         void* reader);
+    static bool writeFile(std::string* err, const std::string& path,
+                          const std::vector<unsigned char>& contents, void* reader);
+
+    OrvModelBuilder* builder;
+    std::string folder;
+    bool filesAllowed;
+    tinygltf::Model model;
+    // Per glTF material and image, what this load made of it, or null.
+    std::vector<OrvMaterial*> materials;
+    std::vector<OrvTexture*> textures;
+    // Per glTF node: 1 once it has a place in the tree.
+    std::vector<char> placed;
+};

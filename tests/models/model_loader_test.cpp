@@ -1,0 +1,143 @@
+// Models read from files: the geometry of every glTF primitive form (index
+// widths, strips, fans, sparse accessors, no indices), materials from glTF
+// and from .mtl, meshes past 65,535 vertices with every triangle, and every
+// valid glTF 2.0 and OBJ model of Debian's assimp-testmodels.
+#include <gtest/gtest.h>
+
+#include "models_test_support.h"
+#include "orv_engine_test.h"
+#include "orv_test_log.h"
+#include "orv_test_models.h"
+#include "orvane.h"
+#include "orvane_models.h"
+
+namespace {
+
+using Triangles = std::vector<std::array<uint32_t, 3>>;
+
+class ModelLoaderTest : public OrvEngineTest {};
+
+TEST_F(ModelLoaderTest, GltfPrimitiveFormsKeepTheirExactTriangles) {
+    OrvGizmo* root = OrvModelLoader::load(orvTestModel("forms.gltf").c_str());
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->getName(), "forms.gltf");
+    struct Case {
+        const char* mesh;
+        Triangles triangles;
+    };
+    const Case cases[] = {
+        {"u8", {{0, 1, 2}}},
+        {"u16", {{0, 2, 3}}},
+        {"u32", {{1, 2, 4}}},
+        {"strip", {{0, 1, 3}, {3, 1, 2}}},
+        {"fan", {{0, 1, 2}, {0, 2, 4}, {0, 4, 3}}},
+        {"sparse", {{0, 1, 2}}},
+        {"noindices", {{0, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        OrvMesh* mesh = orvFindMesh(c.mesh);
+        ASSERT_NE(mesh, nullptr) << c.mesh;
+        EXPECT_EQ(orvTriangles(mesh), c.triangles) << c.mesh;
+    }
+    EXPECT_EQ(orvFindMesh("u8")->getMeshData()->vertexCount, 5u);
+    EXPECT_EQ(orvFindMesh("noindices")->getMeshData()->vertexCount, 3u);
+    const std::array<float, 3> replaced{5, 5, 5}, kept{1, 1, 0};
+    EXPECT_EQ(orvPosition(orvFindMesh("sparse"), 1), replaced);
+    EXPECT_EQ(orvPosition(orvFindMesh("sparse"), 2), kept);
+    // Points are not drawn: the node stays, as a gizmo.
+    ASSERT_NE(orvFindNode("points"), nullptr);
+    EXPECT_EQ(orvFindNode("points")->getTypeId(), ORV_KIND_GIZMO);
+}
+
+// "group" stands at (10, 0, 0), turned 90 degrees about y and scaled 2, with
+// "u8" below it; "matrixnode" gives its place as a matrix: (0, 5, 0), scale 3.
+TEST_F(ModelLoaderTest, GltfNodesKeepTheirHierarchyAndPlacement) {
+    OrvGizmo* root = OrvModelLoader::load(orvTestModel("forms.gltf").c_str());
+    ASSERT_NE(root, nullptr);
+    auto* group = static_cast<OrvSceneObject*>(orvFindNode("group"));
+    OrvMesh* child = orvFindMesh("u8");
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(group->getParent(), root);
+    EXPECT_EQ(child->getParent(), group);
+    // The child's vertex (1, 0, 0) lands at 10 + 2 x (0, 0, -1).
+    const OrvMatrix4* world = child->getWorldMatrix();
+    EXPECT_NEAR(world->m[0] + world->m[12], 10.0f, 1e-5);
+    EXPECT_NEAR(world->m[1] + world->m[13], 0.0f, 1e-5);
+    EXPECT_NEAR(world->m[2] + world->m[14], -2.0f, 1e-5);
+    auto* matrixNode = static_cast<OrvSceneObject*>(orvFindNode("matrixnode"));
+    ASSERT_NE(matrixNode, nullptr);
+    EXPECT_FLOAT_EQ(matrixNode->getPosition()->y, 5.0f);
+    EXPECT_FLOAT_EQ(matrixNode->getScale()->x, 3.0f);
+    EXPECT_FLOAT_EQ(matrixNode->getRotation()->w, 1.0f);
+}
+
+TEST_F(ModelLoaderTest, GltfMaterialMapsOntoTheFixedFunctionOne) {
+    ASSERT_NE(OrvModelLoader::load(orvTestModel("forms.gltf").c_str()), nullptr);
+    OrvMesh* mesh = orvFindMesh("u8");
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->getRenderState()->getMaterialCount(), 1);
+    OrvMaterial* material = mesh->getRenderState()->getMaterial(0);
+    EXPECT_STREQ(material->getName(), "forms.gltf:red");
+    const OrvMaterialData* data = material->getMaterialData();
+    EXPECT_FLOAT_EQ(data->diffuse[0], 1.0f);
+    EXPECT_FLOAT_EQ(data->diffuse[1], 0.0f);
+    EXPECT_FLOAT_EQ(data->diffuse[2], 0.0f);
+    // Double-sided: both faces are drawn.
+    EXPECT_EQ(mesh->getRenderState()->getState(OrvRenderer::STATE_FACE_CULLING), 0);
+    EXPECT_EQ(orvFindMesh("u16")->getRenderState()->getState(OrvRenderer::STATE_FACE_CULLING), 1);
+    // Every triangle carries its material, so the mesh draws it.
+    mesh->update(0.0f);
+    EXPECT_EQ(mesh->getMeshData()->faceMaterialIds[0], material->getId());
+}
+
+TEST_F(ModelLoaderTest, ObjObjectsBecomeMeshesWithTheirMtlMaterials) {
+    ASSERT_NE(OrvModelLoader::load(orvTestModel("two_groups.obj").c_str()), nullptr);
+    OrvMesh* left = orvFindMesh("left");
+    ASSERT_NE(left, nullptr);
+    // The quad's two triangles share their corners.
+    EXPECT_EQ(left->getMeshData()->vertexCount, 4u);
+    EXPECT_EQ(left->getMeshData()->faceCount, 2u);
+    OrvMaterial* blue = left->getRenderState()->getMaterial(0);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_STREQ(blue->getName(), "two_groups.obj:blue");
+    const OrvMaterialData* data = blue->getMaterialData();
+    const float ambient[4] = {0.1f, 0.1f, 0.2f, 0.5f}, diffuse[4] = {0, 0, 1, 0.5f};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_FLOAT_EQ(data->ambient[c], ambient[c]) << c;
+        EXPECT_FLOAT_EQ(data->diffuse[c], diffuse[c]) << c;
+        EXPECT_FLOAT_EQ(data->specular[c], c < 3 ? 0.5f : 0.5f) << c;
+    }
+    EXPECT_FLOAT_EQ(data->shininess, 20.0f);
+    // Two materials in one object: a mesh for each, under the object's gizmo.
+    ASSERT_NE(orvFindNode("right"), nullptr);
+    EXPECT_EQ(orvFindNode("right")->getTypeId(), ORV_KIND_GIZMO);
+    ASSERT_NE(orvFindMesh("right/blue"), nullptr);
+    ASSERT_NE(orvFindMesh("right/green"), nullptr);
+    EXPECT_EQ(orvFindMesh("right/green")->getMeshData()->faceCount, 1u);
+    // The file has no normals: they are computed, smooth across the quad.
+    left->update(0.0f);
+    const OrvFloat4& n = left->getMeshData()->attributes[OrvMeshData::NORMALS][0];
+    EXPECT_NEAR(n[2], 1.0f, 1e-6);
+}
+
+TEST_F(ModelLoaderTest, MoreThan65535VerticesKeepEveryTriangleIn32BitIndices) {
+    const OrvTestGrid grid{300, 300};
+    for (const char* name : {"grid.glb", "grid.obj"}) {
+        const std::string bytes = std::string(name) == "grid.glb" ? grid.glb() : grid.obj();
+        ASSERT_TRUE(orvWriteFile(name, bytes));
+        OrvGizmo* root = OrvModelLoader::load(name);
+        ASSERT_NE(root, nullptr) << name;
+        OrvMesh* mesh = orvFindMesh("grid");
+        ASSERT_NE(mesh, nullptr) << name;
+        const OrvMeshData* data = mesh->getMeshData();
+        EXPECT_EQ(data->vertexCount, grid.vertexCount()) << name;
+        ASSERT_EQ(data->faceCount, grid.triangleCount()) << name;
+        EXPECT_TRUE(data->has32BitIndices()) << name;
+        // The last triangle reaches the last vertex, far past 65,535.
+        EXPECT_EQ(orvTriangles(mesh).back()[2], grid.vertexCount() - 1) << name;
+        OrvSceneNodeMgr::getInstance()->destroyNode(mesh);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// What the model tests share: where the model files are, the nodes a load
+// made, found by name, and a mesh's triangles and positions as plain values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class OrvMesh;
+class OrvSceneNode;
+
+// A file of our own in tests/models/data, and one of Debian's
+// assimp-testmodels under /usr/share/assimp/models.
+std::string orvTestModel(const std::string& name);
+std::string orvAssimpModel(const std::string& name);
+
+// The live node of that name (the first made), or null.
+OrvSceneNode* orvFindNode(const std::string& name);
+OrvMesh* orvFindMesh(const std::string& name);
+// The meshes made after the node id @p sinceId, and their triangles in all.
+std::vector<OrvMesh*> orvMeshesSince(uint32_t sinceId);
+uint64_t orvTriangleCount(const std::vector<OrvMesh*>& meshes);
+// How many nodes the node manager holds now.
+int orvNodeCount();
+
+// The mesh's triangles, three indices each, and one position.
+std::vector<std::array<uint32_t, 3>> orvTriangles(OrvMesh* mesh);
+std::array<float, 3> orvPosition(OrvMesh* mesh, uint32_t vertex);
