@@ -11,9 +11,13 @@
 /// hides most of that wait. A prefetch never faults, whatever the address.
 ///
 /// One request goes out per 64-byte step over @p bytes from @p address; 0 bytes
-/// asks for nothing.
+/// and a null address ask for nothing.
 inline void orvPrefetch(const void* address, size_t bytes) {
     constexpr size_t kCacheLine = 64;
+    // Stepping from a null pointer is undefined, even for a hint.
+    if (address == nullptr) {
+        return;
+    }
     const char* start = static_cast<const char*>(address);
     for (size_t at = 0; at < bytes; at += kCacheLine) {
         __builtin_prefetch(start + at);
