@@ -18,10 +18,11 @@
 // and the GL calls of one engine frame and of one reference frame, counted
 // where they reach the driver's library (OrvGlCallCounter; "count" lines),
 // then the GL calls of both frames by entry point ("glcalls" lines). The
-// batched scenes count the merged reference. With --large-world it times only
-// the large world (OrvLargeWorld: 20,000 boxes, a few percent of them in
-// view), plain and batched, against a reference that draws only the boxes
-// in view.
+// batched scenes count the merged reference. The large world (OrvLargeWorld:
+// 20,000 boxes, 7.7 % of them in view) is timed and counted without culling,
+// culled, batched and both, against a reference that draws only the boxes in
+// view; the count lines end with the meshes the scene drew and culled. With
+// --large-world the program times the large world only.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -160,6 +161,10 @@ class FrameBench {
     double timeBuild(OrvScene* scene);
     void countFrame(OrvCountingRenderer& counter, const std::string& name,
                     OrvScene* referenceScene);
+    // The same for a scene of its own, drawn by engineFrame.
+    void countFrame(OrvCountingRenderer& counter, const std::string& name, OrvScene* engineScene,
+                    const std::function<void()>& engineFrame, OrvScene* referenceScene);
+    void countLargeWorld(OrvCountingRenderer& counter);
     std::map<std::string, uint64_t> countReferenceFrame(OrvScene* scene);
     std::unique_ptr<OrvBoxField> addBoxes(int boxes);
     int scaledFrames(int frames) const;
@@ -364,11 +369,19 @@ void FrameBench::runBatched(int boxes, int frames) {
 // not counted, and the reference's second frame of referenceScene.
 void FrameBench::countFrame(OrvCountingRenderer& counter, const std::string& name,
                             OrvScene* referenceScene) {
+    countFrame(
+        counter, name, m_demo.getScene(), [this]() { m_demo.frame(kFrameSeconds); },
+        referenceScene);
+}
+
+void FrameBench::countFrame(OrvCountingRenderer& counter, const std::string& name,
+                            OrvScene* engineScene, const std::function<void()>& engineFrame,
+                            OrvScene* referenceScene) {
     m_engineContext->makeCurrent();
-    m_demo.frame(kFrameSeconds);
+    engineFrame();
     counter.resetCounts();
     OrvGlCallCounter::reset();
-    m_demo.frame(kFrameSeconds);
+    engineFrame();
     // Taken before the reference is read, which asks the renderer for the view.
     const unsigned long long engine[4] = {counter.meshDraws, counter.draws, counter.calls,
                                           OrvGlCallCounter::total()};
@@ -378,10 +391,29 @@ void FrameBench::countFrame(OrvCountingRenderer& counter, const std::string& nam
     for (const auto& call : referenceCalls) {
         referenceGl += call.second;
     }
-    std::printf("count\t%s\t%llu\t%llu\t%llu\t%llu\t%llu\n", name.c_str(), engine[0], engine[1],
-                engine[2], engine[3], referenceGl);
+    std::printf("count\t%s\t%llu\t%llu\t%llu\t%llu\t%llu\t%d\t%d\n", name.c_str(), engine[0],
+                engine[1], engine[2], engine[3], referenceGl, engineScene->getDrawnCount(),
+                engineScene->getCulledCount());
     printCalls(name, "engine", engineCalls);
     printCalls(name, "reference", referenceCalls);
+}
+
+// The large world without culling, with it, and with batches too, each
+// against the reference that draws only the boxes in view.
+void FrameBench::countLargeWorld(OrvCountingRenderer& counter) {
+    m_engineContext->makeCurrent();
+    OrvLargeWorld world(kLargeWorldBoxes);
+    OrvScene* scene = world.scene();
+    ListedScene inView(scene, world.visibleBoxes());
+    auto frame = [&world]() { world.frame(kFrameSeconds); };
+    countFrame(counter, "large world", scene, frame, inView.scene());
+    scene->setCulling(true);
+    countFrame(counter, "large world, culled", scene, frame, inView.scene());
+    markStatic(world.field());
+    scene->buildStaticBatches();
+    countFrame(counter, "large world, culled and batched", scene, frame, inView.scene());
+    m_engineContext->makeCurrent();
+    scene->releaseStaticBatches();
 }
 
 std::map<std::string, uint64_t> FrameBench::countReferenceFrame(OrvScene* scene) {
@@ -432,6 +464,7 @@ void FrameBench::countScenes() {
         scene->releaseStaticBatches();
         removeBoxes(field);
     }
+    countLargeWorld(counter);
 }
 
 void FrameBench::runLargeWorld(int frames) {
@@ -543,6 +576,7 @@ int main(int argc, char** argv) {
     bench.runDemo(5000, 6);
     bench.runBatched(1000, 20);
     bench.runBatched(5000, 6);
+    bench.runLargeWorld(3);
     if (!scenesOnly) {
         for (const DrawingPath& path : kPaths) {
             bench.runPath(path.name, path.option, 4);
