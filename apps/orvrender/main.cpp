@@ -3,6 +3,7 @@
 // asked for as the demo's loop does, and writes the last one as a PNG:
 //
 //   orvrender [--frames N] [--size WxH] out.png
+//   orvrender --help
 //
 // A run that cannot render or write says why on standard error, in the words
 // of the engine's first WARNING line, and exits with a non-zero code.
@@ -20,8 +21,14 @@ namespace {
 
 constexpr int kExitUsage = 2;
 const char kUsage[] = "usage: orvrender [--frames N] [--size WxH] out.png\n";
+const char kHelp[] =
+    "Renders the demo's scene offscreen, with no display, and writes the last frame as a PNG.\n"
+    "  --frames N   frames to render, from 1 (60 by default)\n"
+    "  --size WxH   the picture's size in pixels (1024x768 by default)\n"
+    "  --help       this text\n";
 
 struct Options {
+    bool help = false;
     int frames = 60;
     int width = 1024;
     int height = 768;
@@ -51,10 +58,14 @@ bool parseSize(const char* text, Options* options) {
            parseNumber(x + 1, end, 0, &options->height);
 }
 
-// Every argument understood, or false.
+// Every argument understood, or false; --help ends the reading.
 bool parseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--help") == 0) {
+            options->help = true;
+            return true;
+        }
         if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
             const char* count = argv[++i];
             if (!parseNumber(count, count + std::strlen(count), 1, &options->frames)) {
@@ -124,6 +135,11 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, &options)) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return EXIT_SUCCESS;
     }
     std::string warning;
     OrvLog* log = OrvLog::getInstance();
