@@ -60,8 +60,8 @@ class OrvApp {
     /// on it. 0 on success; -1 when already open, when the engine was already
     /// started, when SDL has no video (no display), when the window or its GL
     /// context cannot be made (a WARNING line with SDL's reason), or the
-    /// renderer's own code (10: OpenGL too old) when it cannot start. Nothing
-    /// stays open after a failure.
+    /// renderer's own code (OrvRenderer::RESULT_VERSION_TOO_OLD: OpenGL too old) when it cannot
+    /// start. Nothing stays open after a failure.
     int open(const char* title, int width, int height);
     /// Stops the engine (OrvMain::terminate), releases the GL context and
     /// closes the window; nothing when not open.

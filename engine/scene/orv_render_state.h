@@ -27,7 +27,7 @@ class OrvRenderState : public OrvNodeHolder {
 
     /// Back-face culling and the depth test on, both faces filled, lighting and
     /// everything else off; no material listed. @p owner, the scene object the
-    /// render state belongs to, is told to group its faces again (flag 8)
+    /// render state belongs to, is told to group its faces again (ORV_FLAG_MATERIALS_DIRTY)
     /// when a listed material is destroyed; null tells nobody.
     explicit OrvRenderState(OrvSceneNode* owner = nullptr);
     /// Empties the list; the materials live on.

@@ -16,10 +16,10 @@ inline constexpr char ORV_DEFAULT_MATERIAL_NAME[] = "orvane_default_material";
 /// triangle, gizmo). It adds a position-only transform, an owned render state
 /// whose material list starts with the engine's default material, the base
 /// update (rebuild the transform) and the base render (the object's local axes
-/// while flag 12 is set).
+/// while ORV_FLAG_DRAW_AXES is set).
 class OrvSceneObject : public OrvSceneNode {
   public:
-    /// Length of each local axis drawn while flag 12 is set, in world units.
+    /// Length of each local axis drawn while ORV_FLAG_DRAW_AXES is set, in world units.
     static constexpr float kAxisLength = 20.0f;
 
     /// Records ORV_KIND_SCENE_OBJECT and makes the render state with the
@@ -32,7 +32,7 @@ class OrvSceneObject : public OrvSceneNode {
     /// Rebuilds the transform's matrix when its position changed; @p dt is not
     /// used. Derived classes call it first in their own update.
     void update(float dt) override;
-    /// Draws the object; the base draws the local axes while flag 12 is 1.
+    /// Draws the object; the base draws the local axes while ORV_FLAG_DRAW_AXES is set.
     /// Derived classes call it first in their own render. The scene calls it
     /// once per frame, right after apply.
     virtual void render(float dt);
@@ -45,7 +45,7 @@ class OrvSceneObject : public OrvSceneNode {
     OrvRenderState* getRenderState() { return renderState; }
     /// Copies @p v (w too) as the local position, relative to the transform's
     /// parent, marks the transform dirty so the next update rebuilds the matrix,
-    /// and sets flag 2. Null is ignored.
+    /// and sets ORV_FLAG_POSITION_CHANGED. Null is ignored.
     void setPosition(const OrvVector4* v);
     /// The local position, relative to the transform's parent; (0, 0, 0, 1) for
     /// a new object.
