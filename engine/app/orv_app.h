@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "app/orv_app_event.h"
 #include "app/orv_render_context_sdl.h"
 
@@ -24,7 +25,7 @@ struct SDL_Window;
 ///     if (app.open("First", 800, 600) != 0) return 1;
 ///     ...build a scene...
 ///     while (app.frame()) { ...move things by app.getDt()...; app.draw(scene); }
-class OrvApp {
+class ORVANE_API OrvApp {
   public:
     /// Keys that have no character. Letters and digits are their lower-case
     /// character ('a', '1').

@@ -2,6 +2,7 @@
 /// OrvMain, the engine root.
 #pragma once
 
+#include "core/orv_export.h"
 #include "core/orv_linked_list.h"
 
 class OrvRenderContext;
@@ -12,7 +13,7 @@ class OrvRendererOpenGL;
 /// owns the node creators it registers with the node manager, the render
 /// contexts made through it and the one renderer, and remembers which context
 /// frames are presented on. The application reaches it through getInstance.
-class OrvMain {
+class ORVANE_API OrvMain {
   public:
     /// Kinds of createRenderContext and createRenderer. KIND_EGL names a
     /// render context only (offscreen, needing no display); the KIND_OPENGL

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "scene/orv_scene_object.h"
 
 /// The scene object that sets the renderer's viewport, perspective projection
@@ -11,7 +12,7 @@
 /// groups that changed since its last apply, using ORV_FLAG_VIEWPORT_CHANGED,
 /// ORV_FLAG_PROJECTION_CHANGED and ORV_FLAG_VIEW_CHANGED as change marks. A scene applies only its
 /// first camera and never renders one.
-class OrvCamera : public OrvSceneObject {
+class ORVANE_API OrvCamera : public OrvSceneObject {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_CAMERA;

@@ -2,6 +2,7 @@
 /// OrvLight, the scene object that drives one fixed-function OpenGL light.
 #pragma once
 
+#include "core/orv_export.h"
 #include "render/orv_light_data.h"
 #include "scene/orv_scene_object.h"
 
@@ -9,7 +10,7 @@
 /// owned OrvLightData record that is handed whole to the renderer, which assigns the light a GL
 /// light unit at its first apply and writes the unit back. The light can also show itself as a
 /// coloured point.
-class OrvLight : public OrvSceneObject {
+class ORVANE_API OrvLight : public OrvSceneObject {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_LIGHT;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "scene/orv_scene_object.h"
 
 struct OrvMeshData;
@@ -15,7 +16,7 @@ class OrvStaticBatch;
 /// by material and draws one range per material through the renderer, on the path the
 /// record's options choose: client arrays, buffer objects, display lists or immediate mode.
 /// The materials belong to the node manager; the mesh only records their ids.
-class OrvMesh : public OrvSceneObject {
+class ORVANE_API OrvMesh : public OrvSceneObject {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_MESH;

@@ -2,6 +2,7 @@
 /// OrvSceneObject, the base of every node that can stand in a scene.
 #pragma once
 
+#include "core/orv_export.h"
 #include "scene/orv_scene_node.h"
 #include "scene/orv_scene_object_transform.h"
 
@@ -17,7 +18,7 @@ inline constexpr char ORV_DEFAULT_MATERIAL_NAME[] = "orvane_default_material";
 /// whose material list starts with the engine's default material, the base
 /// update (rebuild the transform) and the base render (the object's local axes
 /// while ORV_FLAG_DRAW_AXES is set).
-class OrvSceneObject : public OrvSceneNode {
+class ORVANE_API OrvSceneObject : public OrvSceneNode {
   public:
     /// Length of each local axis drawn while ORV_FLAG_DRAW_AXES is set, in world units.
     static constexpr float kAxisLength = 20.0f;

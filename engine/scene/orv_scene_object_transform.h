@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "core/orv_math.h"
 
 /// Where a scene object stands. It places the object by a position only,
 /// optionally relative to a parent transform it does not own, and keeps the
 /// world matrix the renderer multiplies in. The matrix is rebuilt lazily: only a
 /// change of this transform's own position marks it.
-class OrvSceneObjectTransform {
+class ORVANE_API OrvSceneObjectTransform {
   public:
     /// The bit of flags that asks for the matrix to be rebuilt.
     static constexpr int32_t kDirty = 1;

@@ -2,6 +2,7 @@
 /// OrvTriangle, the smallest drawable scene object.
 #pragma once
 
+#include "core/orv_export.h"
 #include "scene/orv_scene_object.h"
 
 struct OrvMeshData;
@@ -11,7 +12,7 @@ struct OrvMeshData;
 /// of its first material when that carries one. It owns an OrvMeshData of three
 /// vertices and one triangle; the owner writes the positions and colours into
 /// that record directly.
-class OrvTriangle : public OrvSceneObject {
+class ORVANE_API OrvTriangle : public OrvSceneObject {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_TRIANGLE;
