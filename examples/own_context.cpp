@@ -23,6 +23,9 @@ struct ProgramWindow {
     SDL_GLContext context = nullptr;
 
     bool open() {
+        // Without a display SDL would fall back to its offscreen driver and
+        // run with no window to be seen.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             return false;
         }
