@@ -7,12 +7,11 @@
 //   solar_system [--frames N] [--screenshot out.png]
 //
 // Arguments it does not understand end it with the usage and exit code 2.
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "orv_tutorial_run.h"
+#include "orv_example.h"
 #include "orvane.h"
 #include "orvane_app.h"
 
@@ -112,11 +111,10 @@ OrvCamera* createCamera(OrvSceneObject* carrier, float orbitRadius) {
     return camera;
 }
 
-int run(const OrvTutorialRun& tutorial) {
+int run(const OrvExample& example) {
     OrvApp app;
     if (app.open("solar_system", 960, 600) != 0) {
-        std::fprintf(stderr, "solar_system: no window (see Orvane.log)\n");
-        return 1;
+        return example.fail("no window");
     }
     OrvScene* scene = OrvSceneMgr::getInstance()->createScene("solar_system");
     scene->setClearColor(0.02f, 0.02f, 0.06f, 1.0f);
@@ -132,20 +130,28 @@ int run(const OrvTutorialRun& tutorial) {
     }
     OrvCamera* camera = createCamera(carriers[kCameraPlanet], kPlanets[kCameraPlanet].orbitRadius);
 
-    return tutorial.loop(&app, scene, camera, [&](float dt) {
+    // The loop ends at the close button (frame is false), at Escape, or after
+    // the frames asked for.
+    for (int frame = 1; app.frame(); ++frame) {
         for (Turning& t : turning) {
-            t.angle += t.degreesPerSecond * dt;
+            t.angle += t.degreesPerSecond * app.getDt();
             t.object->setRotationEuler(0.0f, t.angle, 0.0f);
         }
-    });
+        app.fitCamera(camera);
+        app.draw(scene);
+        if (example.isLastFrame(frame) || app.isKeyDown(OrvApp::KEY_ESCAPE)) {
+            return example.finish();
+        }
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    OrvTutorialRun tutorial("solar_system",
-                            "A sun, planets and moons, seen from a camera riding on a planet; "
-                            "Escape or the close button ends it.");
-    const int parsed = tutorial.parse(argc, argv);
-    return parsed >= 0 ? parsed : run(tutorial);
+    OrvExample example("solar_system",
+                       "A sun, planets and moons, seen from a camera riding on a planet; "
+                       "Escape or the close button ends it.");
+    const int parsed = example.parse(argc, argv);
+    return parsed == OrvExample::kRun ? run(example) : parsed;
 }

@@ -2,22 +2,58 @@
 // runs the loop until the window is closed. A program that cannot start says
 // why and ends with a non-zero exit code. "--screenshot PATH" (opt-in, for
 // scripts) writes the frame drawn three seconds after start as a PNG.
+// "--help" shows the usage; any other argument that is not GTK's own is
+// refused with the usage and exit code 2, before a display is needed.
+#include <CLI/CLI.hpp>
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "orv_demo.h"
 #include "orv_demo_window.h"
 #include "orv_frame_rate_counter.h"
 
 namespace {
+
 constexpr uint32_t kScreenshotMilliseconds = 3000;
+constexpr int kExitUsage = 2;
+constexpr int kRun = -1;
+
+// The program's own arguments, once GTK has taken its own (--display and
+// the like) out of the command line without opening a display: kRun, or
+// the code to exit with.
+int parseArguments(int* argc, char*** argv, std::string* screenshot) {
+    CLI::App cli{"The Orvane demo: a lit, shader-twisted box over a grid in a window.", "orvdemo"};
+    cli.add_option("--screenshot", *screenshot,
+                   "Write the frame drawn three seconds after start to this PNG file");
+    if (!gtk_parse_args(argc, argv)) {
+        std::fprintf(stderr, "%s", cli.help().c_str());
+        return kExitUsage;
+    }
+    try {
+        cli.parse(*argc, *argv);
+    } catch (const CLI::CallForHelp& help) {
+        return cli.exit(help);
+    } catch (const CLI::ParseError& error) {
+        cli.exit(error);
+        std::fprintf(stderr, "%s", cli.help().c_str());
+        return kExitUsage;
+    }
+    return kRun;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The render context draws with GLX on the drawing area's X window.
     gdk_set_allowed_backends("x11");
+    std::string screenshot;
+    const int parsed = parseArguments(&argc, &argv, &screenshot);
+    if (parsed != kRun) {
+        return parsed;
+    }
     if (!gtk_init_check(&argc, &argv)) {
         const char* display = std::getenv("DISPLAY");
         OrvDemoWindow::showError(
@@ -44,10 +80,8 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0) {
-            demo.requestScreenshot(argv[i + 1], kScreenshotMilliseconds);
-        }
+    if (!screenshot.empty()) {
+        demo.requestScreenshot(screenshot.c_str(), kScreenshotMilliseconds);
     }
 
     OrvFrameRateCounter counter;

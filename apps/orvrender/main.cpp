@@ -4,6 +4,7 @@
 // the last one as a PNG:
 //
 //   orvrender [--frames N] [--size WxH] [--model FILE] out.png
+//   orvrender --help
 //
 // With --model the picture shows the model (glTF 2.0 or OBJ) framed from its
 // bounds instead of the demo's scene, so a server can make thumbnails.
@@ -27,8 +28,17 @@ constexpr int kExitUsage = 2;
 // The demo's frame length: 60 frames a second.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 const char kUsage[] = "usage: orvrender [--frames N] [--size WxH] [--model FILE] out.png\n";
+const char kHelp[] =
+    "Renders the demo's scene, or a model, offscreen, with no display, and writes the last\n"
+    "frame as a PNG.\n"
+    "  --frames N     frames to render, from 1 (60 by default)\n"
+    "  --size WxH     the picture's size in pixels (1024x768 by default)\n"
+    "  --model FILE   a glTF 2.0 (.gltf, .glb) or OBJ model instead of the demo's scene,\n"
+    "                 framed from its bounds\n"
+    "  --help         this text\n";
 
 struct Options {
+    bool help = false;
     int frames = 60;
     int width = 1024;
     int height = 768;
@@ -59,10 +69,14 @@ bool parseSize(const char* text, Options* options) {
            parseNumber(x + 1, end, 0, &options->height);
 }
 
-// Every argument understood, or false.
+// Every argument understood, or false; --help ends the reading.
 bool parseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--help") == 0) {
+            options->help = true;
+            return true;
+        }
         if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
             const char* count = argv[++i];
             if (!parseNumber(count, count + std::strlen(count), 1, &options->frames)) {
@@ -173,6 +187,11 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, &options)) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return EXIT_SUCCESS;
     }
     std::string warning;
     OrvLog* log = OrvLog::getInstance();

@@ -1,12 +1,16 @@
 // teaflux: a GLUT sample that draws the solid teapot under the GLSL shader
 // pair "flatten.vert" / "flatten.frag", fed a float uniform "time" that counts
 // frames. It uses the ARB shader-object functions through GLEW and shares no
-// code with the engine. Messages go to standard output.
+// code with the engine. Messages go to standard output. "--help" shows the
+// usage; an argument that is neither GLUT's own nor --help is refused with
+// the usage and exit code 2, before a display is needed.
+#include <CLI/CLI.hpp>
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,9 +108,60 @@ void onKey(unsigned char key, int, int) {
     }
 }
 
+// The options glutInit takes out of the command line itself, and whether
+// each takes a value; they are GLUT's, so they stay accepted.
+struct GlutOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr GlutOption kGlutOptions[] = {
+    {"-display", true}, {"-geometry", true}, {"-direct", false}, {"-indirect", false},
+    {"-iconic", false}, {"-gldebug", false}, {"-sync", false}};
+constexpr int kExitUsage = 2;
+constexpr int kRun = -1;
+
+// The arguments GLUT leaves for the program: every one but GLUT's options
+// and their values, the program's name first.
+std::vector<char*> programArguments(int argc, char** argv) {
+    std::vector<char*> kept = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const GlutOption* glut = nullptr;
+        for (const GlutOption& option : kGlutOptions) {
+            glut = std::strcmp(argv[i], option.name) == 0 ? &option : glut;
+        }
+        if (glut == nullptr) {
+            kept.push_back(argv[i]);
+        } else if (glut->takesValue) {
+            ++i;
+        }
+    }
+    return kept;
+}
+
+// kRun, or the code to exit with: 0 after --help, kExitUsage after an
+// argument the program does not take.
+int parseArguments(int argc, char** argv) {
+    CLI::App cli{"A GLUT sample: the teapot under a GLSL shader pair; Escape ends it.", "teaflux"};
+    std::vector<char*> kept = programArguments(argc, argv);
+    try {
+        cli.parse(static_cast<int>(kept.size()), kept.data());
+    } catch (const CLI::CallForHelp& help) {
+        return cli.exit(help);
+    } catch (const CLI::ParseError& error) {
+        cli.exit(error);
+        std::fprintf(stderr, "%s", cli.help().c_str());
+        return kExitUsage;
+    }
+    return kRun;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int parsed = parseArguments(argc, argv);
+    if (parsed != kRun) {
+        return parsed;
+    }
     // Line-buffered, so that a reader on a pipe sees each message as it is
     // printed, not only when the program ends.
     setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "app/orv_app_event.h"
 #include "app/orv_render_context_sdl.h"
 
@@ -24,7 +25,7 @@ struct SDL_Window;
 ///     if (app.open("First", 800, 600) != 0) return 1;
 ///     ...build a scene...
 ///     while (app.frame()) { ...move things by app.getDt()...; app.draw(scene); }
-class OrvApp {
+class ORVANE_API OrvApp {
   public:
     /// Keys that have no character. Letters and digits are their lower-case
     /// character ('a', '1').
@@ -60,8 +61,8 @@ class OrvApp {
     /// on it. 0 on success; -1 when already open, when the engine was already
     /// started, when SDL has no video (no display), when the window or its GL
     /// context cannot be made (a WARNING line with SDL's reason), or the
-    /// renderer's own code (10: OpenGL too old) when it cannot start. Nothing
-    /// stays open after a failure.
+    /// renderer's own code (OrvRenderer::RESULT_VERSION_TOO_OLD: OpenGL too old) when it cannot
+    /// start. Nothing stays open after a failure.
     int open(const char* title, int width, int height);
     /// Stops the engine (OrvMain::terminate), releases the GL context and
     /// closes the window; nothing when not open.

@@ -2,6 +2,7 @@
 /// OrvRenderContextSdl, the render context of an SDL window.
 #pragma once
 
+#include "core/orv_export.h"
 #include "render/orv_render_context.h"
 
 struct SDL_Window;
@@ -11,7 +12,7 @@ struct SDL_Window;
 /// from SDL's lookup and the swap interval from SDL's setting, so the renderer
 /// draws on it as on the engine's own contexts. The window is the caller's
 /// and must outlive the GL context; OrvApp owns both.
-class OrvRenderContextSdl : public OrvRenderContext {
+class ORVANE_API OrvRenderContextSdl : public OrvRenderContext {
   public:
     OrvRenderContextSdl();
     ~OrvRenderContextSdl() override;

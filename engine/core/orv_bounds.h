@@ -3,13 +3,14 @@
 /// group of objects take up in space. A plain value, copied freely.
 #pragma once
 
+#include "core/orv_export.h"
 #include "core/orv_math.h"
 
 struct OrvRay;
 
 /// An axis-aligned box from its smallest to its largest x, y and z. A new box
 /// is empty: it holds nothing, not even the origin, and min lies above max.
-struct OrvBounds {
+struct ORVANE_API OrvBounds {
     /// The corners; w stays 1 and means nothing here.
     ///@{
     OrvVector4 min{kEmptyMin, kEmptyMin, kEmptyMin, 1.0f};

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "core/orv_bounds.h"
+#include "core/orv_export.h"
 #include "core/orv_math.h"
 
 /// The space a camera sees, as six planes taken from its projection times
 /// its view (Gribb and Hartmann's extraction from the rows of the matrix).
 /// A plain value, copied freely.
-class OrvFrustum {
+class ORVANE_API OrvFrustum {
   public:
     /// Sees everything until set.
     OrvFrustum() = default;

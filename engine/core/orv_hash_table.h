@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "core/orv_linked_list.h"
 
 /// One entry of an OrvHashTable. A name entry holds a null pointerKey, a
@@ -25,7 +26,7 @@ struct OrvHashTableEntry {
 ///
 /// A key inserted twice is held twice, not replaced. An empty name and a null
 /// pointer are what entries of the other kind hold, so they can match those.
-class OrvHashTable {
+class ORVANE_API OrvHashTable {
   public:
     /// How the table stores its entries.
     enum Mode {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 /// One node of an OrvLinkedList, owned by the list.
 struct OrvLinkedListNode {
     OrvLinkedListNode* next;  ///< The following node, null at the tail.
@@ -14,7 +16,7 @@ struct OrvLinkedListNode {
 
 /// OrvLinkedList: the engine's general container, a singly linked list of
 /// untyped pointers with one built-in cursor. It never owns what it stores.
-class OrvLinkedList {
+class ORVANE_API OrvLinkedList {
   public:
     /// An empty list.
     OrvLinkedList();

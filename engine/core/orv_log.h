@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/orv_export.h"
+
 /// A function that hears the log's accepted lines: the line's Level, the text
 /// (the caller's format text, or with OrvLog::OUTPUT_FORMATTED the formatted
 /// message; valid only during the call) and the user pointer given to setListener.
@@ -53,7 +55,7 @@ typedef void (*OrvLogListener)(int level, const char* text, void* user);
 /// new and delete); it must be safe to call from several threads at once when
 /// the program logs from several. A listener removed with setListener(nullptr,
 /// nullptr) may still be finishing a call on another thread.
-class OrvLog {
+class ORVANE_API OrvLog {
   public:
     /// How serious a line is, and its tag in the file. The values are compared as
     /// numbers, not as a mask: setLevel keeps a level and every smaller one. The

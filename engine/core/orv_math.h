@@ -4,8 +4,10 @@
 /// with a colour at each end. Plain values, copied freely.
 #pragma once
 
+#include "core/orv_export.h"
+
 /// A point (w 1) or an RGBA colour (x, y, z, w as red, green, blue, alpha).
-struct OrvVector4 {
+struct ORVANE_API OrvVector4 {
     /// The components; a new vector is the origin point (0, 0, 0, 1).
     ///@{
     float x = 0.0f;
@@ -21,7 +23,7 @@ struct OrvVector4 {
 };
 
 /// A 4x4 float matrix in the order OpenGL loads it.
-struct OrvMatrix4 {
+struct ORVANE_API OrvMatrix4 {
     /// Column-major: the diagonal is m[0], m[5], m[10], m[15] and the
     /// translation m[12], m[13], m[14]. All zero in a new matrix.
     float m[16] = {};
@@ -32,7 +34,7 @@ struct OrvMatrix4 {
 
 /// A line segment with a colour at each end, as drawLine takes it. A new line
 /// runs from (-10, -10, 0), yellow, to (10, 10, 0), blue.
-struct OrvLine {
+struct ORVANE_API OrvLine {
     /// The two end points.
     OrvVector4 points[2] = {{-10.0f, -10.0f, 0.0f, 1.0f}, {10.0f, 10.0f, 0.0f, 1.0f}};
     /// The colour at each end point.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 
+#include "core/orv_export.h"
+
 /// OrvMemoryAllocator: tracks every block the engine allocates with the source
 /// file and line that asked for it, so that shutdown can list what was never
 /// released. The global allocation operators are replaced for the whole
@@ -24,7 +26,7 @@
 /// buckets of its address, ((A >> 8) AND 0x3FFF) XOR (A AND 0x3FFF), lists
 /// the buckets in index order and the blocks of one bucket in the order they
 /// were allocated.
-class OrvMemoryAllocator {
+class ORVANE_API OrvMemoryAllocator {
   public:
     /// Buckets of the leak report.
     static constexpr int kBucketCount = 16384;
@@ -87,10 +89,10 @@ constexpr const char* orvBaseName(const char* path) {
 /// by pointer and must live as long as the process. The delete forms run only
 /// when a constructor throws; they release the block with that location.
 ///@{
-void* operator new(size_t size, const char* file, int line) noexcept;
-void* operator new[](size_t size, const char* file, int line) noexcept;
-void operator delete(void* ptr, const char* file, int line) noexcept;
-void operator delete[](void* ptr, const char* file, int line) noexcept;
+ORVANE_API void* operator new(size_t size, const char* file, int line) noexcept;
+ORVANE_API void* operator new[](size_t size, const char* file, int line) noexcept;
+ORVANE_API void operator delete(void* ptr, const char* file, int line) noexcept;
+ORVANE_API void operator delete[](void* ptr, const char* file, int line) noexcept;
 ///@}
 
 /// The base name of the file being compiled, a pointer into its `__FILE__` literal.

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "core/orv_export.h"
+
 class OrvGizmo;
 
 /// Reads a glTF 2.0 file (.gltf with its .bin files and pictures or with data
@@ -20,7 +22,7 @@ class OrvGizmo;
 /// "OrvModelLoader::load(): FILE: CAUSE.". What is sound still loads; when
 /// nothing can be, the result is null and every node made on the way is
 /// destroyed again.
-class OrvModelLoader {
+class ORVANE_API OrvModelLoader {
   public:
     /// The budget unless a caller sets another: 1 GiB.
     static constexpr size_t kDefaultMemoryLimit = static_cast<size_t>(1) << 30;

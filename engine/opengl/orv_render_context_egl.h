@@ -2,6 +2,7 @@
 /// OrvRenderContextEGL, the render context that needs no window system.
 #pragma once
 
+#include "core/orv_export.h"
 #include "render/orv_render_context.h"
 
 struct OrvWindowInfo;
@@ -28,7 +29,7 @@ struct gbm_device;
 /// The context owns the EGL display connection, context and surface, and the
 /// GBM device and its file. The window information stays the application's:
 /// only its size and bits are read, and its X and GLX fields are left alone.
-class OrvRenderContextEGL : public OrvRenderContext {
+class ORVANE_API OrvRenderContextEGL : public OrvRenderContext {
   public:
     /// An empty context: no display, no frame, platform name "".
     OrvRenderContextEGL();

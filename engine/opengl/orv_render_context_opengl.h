@@ -2,6 +2,7 @@
 /// OrvRenderContextOpenGL, the GLX render context.
 #pragma once
 
+#include "core/orv_export.h"
 #include "render/orv_render_context.h"
 #include "render/orv_window_info.h"
 
@@ -27,7 +28,7 @@ class OrvXErrorTrap;
 /// window with it: the next X or GLX call on it reports a WARNING instead of
 /// ending the process, nothing is drawn or presented afterwards, and destroy
 /// still releases the GL context.
-class OrvRenderContextOpenGL : public OrvRenderContext {
+class ORVANE_API OrvRenderContextOpenGL : public OrvRenderContext {
   public:
     /// The swap-control extension in use, chosen at create from the GLX
     /// extension string in this order of preference.

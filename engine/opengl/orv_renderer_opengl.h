@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "opengl/orv_gl_capabilities.h"
 #include "opengl/orv_gl_state_cache.h"
 #include "opengl/orv_gl_texture_capabilities.h"
@@ -39,7 +40,7 @@ class OrvRenderContext;
 /// draw that does not texture it, drawText or endScene, so that meshes textured one after
 /// another keep it on: the program's own drawing inside a frame may find it on, and after
 /// endScene it is off.
-class OrvRendererOpenGL : public OrvRenderer {
+class ORVANE_API OrvRendererOpenGL : public OrvRenderer {
   public:
     /// Display lists a font reserves, one per character code.
     static constexpr int kFontLists = 256;

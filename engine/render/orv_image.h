@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 /// A picture in memory as 8-bit RGBA, rows top first, with no
 /// padding between rows. The image loader fills it from PNG and JPEG data, the
 /// renderer uploads it into a texture and reads the back buffer into it, and the
 /// PNG writer stores it. The pixels are one tracked block owned by the record.
-struct OrvImage {
+struct ORVANE_API OrvImage {
     /// Bytes per pixel: red, green, blue and alpha.
     static constexpr int kChannels = 4;
 

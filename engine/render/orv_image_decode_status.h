@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 struct OrvImage;
 
 /// What one decode of PNG or JPEG data came to. The
@@ -12,7 +14,7 @@ struct OrvImage;
 /// picture's pixels through allocate, which keeps to the loader's memory
 /// budget; the image loader turns a failure into its one WARNING line.
 /// Start from a zero-filled record with memoryLimit set.
-struct OrvImageDecodeStatus {
+struct ORVANE_API OrvImageDecodeStatus {
     /// Size of cause, the terminating zero included; longer causes are cut.
     static constexpr int kCauseSize = 192;
     /// The largest width and height accepted, far above any texture a driver

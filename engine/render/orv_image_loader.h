@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 struct OrvImage;
 
 /// Reads PNG and JPEG pictures from a file or from memory into
@@ -13,7 +15,7 @@ struct OrvImage;
 /// is no picture or one the engine does not take, an absurd size in the
 /// header, a decode that runs out of memory) writes one WARNING line naming
 /// the file and the cause, and leaves the image empty.
-class OrvImageLoader {
+class ORVANE_API OrvImageLoader {
   public:
     /// The budget for one picture's pixels unless a caller sets another:
     /// 256 MiB, a 8192 x 8192 RGBA picture.

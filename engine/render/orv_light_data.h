@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 /// Every parameter of one fixed-function OpenGL light, owned by
 /// the light node and handed whole to the renderer, which writes back only the
 /// light unit it assigned.
-struct OrvLightData {
+struct ORVANE_API OrvLightData {
     /// Size of name, the terminating zero included.
     static constexpr int kNameSize = 128;
     /// The unit of a light that holds no GL light.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 /// Four floats of one vertex attribute or face normal: (x, y, z, w), (r, g, b, a)
 /// or (u, v, 0, 1).
 typedef float OrvFloat4[4];
@@ -30,7 +32,7 @@ struct OrvMaterialRange {
 /// triangle, the per-material draw ranges and the bookkeeping of the GPU buffers
 /// that mirror the arrays. The renderer reads it and writes back only buffer
 /// names, change flags and the draw-range pointers.
-struct OrvMeshData {
+struct ORVANE_API OrvMeshData {
     /// Size of name, the terminating zero included.
     static constexpr int kNameSize = 128;
     /// Per-vertex arrays: positions, colours, normals and eight texture coordinate sets.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 struct OrvMeshData;
 
 /// Fills a mesh record with the engine's primitives (plane,
@@ -12,7 +14,7 @@ struct OrvMeshData;
 /// its triangles by material. It works on the record alone, with no node and no
 /// GPU: the mesh node frees GPU objects first and marks its own flags after.
 /// The same arguments always yield the same arrays, counts and order.
-class OrvMeshGeometry {
+class ORVANE_API OrvMeshGeometry {
   public:
     /// The largest geometry a record can hold: vertices are counted by a signed
     /// 32-bit value, and a draw takes its index count (3 per triangle) as one.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 struct OrvImage;
 struct OrvImageDecodeStatus;
 
@@ -14,7 +16,7 @@ struct OrvImageDecodeStatus;
 /// depths are refused as unsupported. write
 /// stores an RGBA picture as an 8-bit RGBA PNG file. libpng reports errors by
 /// jumping out of its calls, so no C++ object lives across them.
-class OrvPngCodec {
+class ORVANE_API OrvPngCodec {
   public:
     /// The length of the signature every PNG starts with.
     static constexpr size_t kSignatureSize = 8;

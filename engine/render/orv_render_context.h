@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 struct OrvWindowInfo;
 
 /// An entry point as a window system's lookup hands it back; the caller casts
@@ -16,7 +18,7 @@ typedef void (*OrvProc)();
 /// system's ways into the driver: entry points by name and the swap interval.
 /// The renderer asks the current context for both, so a context for another
 /// window system brings them along without any change to the renderer.
-class OrvRenderContext {
+class ORVANE_API OrvRenderContext {
   public:
     /// Implementations release what create made, as destroy does.
     virtual ~OrvRenderContext();

@@ -2,6 +2,8 @@
 /// OrvRenderer, the interface every part of the engine draws through.
 #pragma once
 
+#include "core/orv_export.h"
+
 struct OrvGpuProgram;
 struct OrvImage;
 struct OrvLightData;
@@ -27,7 +29,7 @@ struct OrvWindowInfo;
 /// immediate mode and display lists send whatever arrays the record has. Every
 /// path sends the texture coordinate set of each unit bindTexture gave a
 /// texture.
-class OrvRenderer {
+class ORVANE_API OrvRenderer {
   public:
     /// Capability codes of enable and disable.
     enum Capability {

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
+
 /// One texture as the renderer sees it, owned by the texture
 /// node. The node sets the sampling settings before the upload; the renderer
 /// writes back the GL name and the size it uploaded (which may be scaled to a
 /// power of two or to the driver's limit).
-struct OrvTextureData {
+struct ORVANE_API OrvTextureData {
     /// Size of name, the terminating zero included.
     static constexpr int kNameSize = 128;
 

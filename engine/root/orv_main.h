@@ -2,6 +2,7 @@
 /// OrvMain, the engine root.
 #pragma once
 
+#include "core/orv_export.h"
 #include "core/orv_linked_list.h"
 
 class OrvRenderContext;
@@ -12,7 +13,7 @@ class OrvRendererOpenGL;
 /// owns the node creators it registers with the node manager, the render
 /// contexts made through it and the one renderer, and remembers which context
 /// frames are presented on. The application reaches it through getInstance.
-class OrvMain {
+class ORVANE_API OrvMain {
   public:
     /// Kinds of createRenderContext and createRenderer. KIND_EGL names a
     /// render context only (offscreen, needing no display); the KIND_OPENGL
@@ -56,11 +57,11 @@ class OrvMain {
     /// runs on the GL context the program made current itself, whose window
     /// system (GLX or EGL) hands out the entry points. Returns 0 when it initialised, the
     /// renderer's own code when it did not, -1 for a kind without an implementation (the current
-    /// renderer then stays). The renderer's codes are 10 (the OpenGL version is too old: 1.0, 1.1
-    /// or unreadable) and -1 when the calling thread has no current OpenGL context, with the
-    /// WARNING line "OrvRendererOpenGL::initialize(): no OpenGL context is current."; either way
-    /// the renderer stays, not initialised, as getRenderer(). -1 as well when no renderer could be
-    /// allocated; there is none then.
+    /// renderer then stays). The renderer's codes are OrvRenderer::RESULT_VERSION_TOO_OLD (10: the
+    /// OpenGL version is too old: 1.0, 1.1 or unreadable) and -1 when the calling thread has no
+    /// current OpenGL context, with the WARNING line "OrvRendererOpenGL::initialize(): no OpenGL
+    /// context is current."; either way the renderer stays, not initialised, as getRenderer(). -1
+    /// as well when no renderer could be allocated; there is none then.
     int createRenderer(int kind);
     /// Terminates and deletes the renderer; nothing when there is none.
     void destroyRenderer();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "scene/orv_scene_object.h"
 
 class OrvFrustum;
@@ -11,10 +12,10 @@ struct OrvRay;
 
 /// The scene object that sets the renderer's viewport, perspective projection
 /// and view before a scene is drawn. It keeps its parameters and sends only the
-/// groups that changed since its last apply, using flags 9 (viewport), 10
-/// (projection) and 11 (view) as change marks. A scene applies only its first
-/// camera and never renders one.
-class OrvCamera : public OrvSceneObject {
+/// groups that changed since its last apply, using ORV_FLAG_VIEWPORT_CHANGED,
+/// ORV_FLAG_PROJECTION_CHANGED and ORV_FLAG_VIEW_CHANGED as change marks. A scene applies only its
+/// first camera and never renders one.
+class ORVANE_API OrvCamera : public OrvSceneObject {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_CAMERA;
@@ -22,7 +23,7 @@ class OrvCamera : public OrvSceneObject {
     /// Names the camera "camera_<id>" and marks all three groups changed, so the
     /// first apply sends them all: viewport (0, 0, 0, 1), a 60-degree
     /// perspective with aspect 1.333 from 1 to 1000, and the view from
-    /// (0, 10, 20) at the origin with y up. Flag 4 (draw) starts at 0.
+    /// (0, 10, 20) at the origin with y up. ORV_FLAG_DRAW starts at 0.
     OrvCamera();
 
     int getTypeId() const override { return ORV_KIND_CAMERA; }
@@ -33,7 +34,7 @@ class OrvCamera : public OrvSceneObject {
     /// renderer and clears its mark; a second apply without a setter between
     /// sends nothing. Nothing without a renderer.
     void apply() override;
-    /// Clears flag 1 (moved). A camera attached to a parent also marks its
+    /// Clears ORV_FLAG_MOVED. A camera attached to a parent also marks its
     /// view changed when the parent's world matrix changed since its view was
     /// sent (or it was detached), since its eye, centre and up are in the
     /// parent's space; a camera standing alone does not rebuild its

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "core/orv_export.h"
 #include "render/orv_gpu_shader_data.h"
 #include "scene/orv_scene_node.h"
 
@@ -14,7 +15,7 @@ struct OrvGpuShaderStage;
 /// and the named uniform values and attribute locations to feed it. The node owns its
 /// OrvGpuProgram record and the sources in it; all GL work goes through the renderer's GPU
 /// program operations. A material calls bind before drawing its faces and unbind after.
-class OrvGpuShader : public OrvSceneNode {
+class ORVANE_API OrvGpuShader : public OrvSceneNode {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_GPU_SHADER;

@@ -2,6 +2,7 @@
 /// OrvLight, the scene object that drives one fixed-function OpenGL light.
 #pragma once
 
+#include "core/orv_export.h"
 #include "render/orv_light_data.h"
 #include "scene/orv_scene_object.h"
 
@@ -9,7 +10,7 @@
 /// owned OrvLightData record that is handed whole to the renderer, which assigns the light a GL
 /// light unit at its first apply and writes the unit back. The light can also show itself as a
 /// coloured point.
-class OrvLight : public OrvSceneObject {
+class ORVANE_API OrvLight : public OrvSceneObject {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_LIGHT;
@@ -34,13 +35,13 @@ class OrvLight : public OrvSceneObject {
     /// the renderer lives, even after the node is destroyed; only the
     /// renderer's disableLight frees it.
     void release() override {}
-    /// Enables the light and sends its colours while flag 3 is set, then its
-    /// position under the camera's view, every time. update sets flag 3 in
-    /// every frame while flag 1 is set, as it is from construction on.
+    /// Enables the light and sends its colours while ORV_FLAG_PARAMS_CHANGED is set, then its
+    /// position under the camera's view, every time. update sets ORV_FLAG_PARAMS_CHANGED in
+    /// every frame while ORV_FLAG_MOVED is set, as it is from construction on.
     void apply() override;
     /// Follows the transform: the world position goes into the record.
     void update(float dt) override;
-    /// The marker point in the diffuse colour while flag 4 is set.
+    /// The marker point in the diffuse colour while ORV_FLAG_DRAW is set.
     void render(float dt) override;
 
     /// OrvLightData::POINT, DIRECTIONAL or SPOT; the value is stored

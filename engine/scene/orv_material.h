@@ -2,6 +2,7 @@
 /// OrvMaterial, the node that carries surface colours, a GPU shader and textures.
 #pragma once
 
+#include "core/orv_export.h"
 #include "scene/orv_node_holder.h"
 #include "scene/orv_scene_node.h"
 
@@ -15,7 +16,7 @@ class OrvTexture;
 /// made through OrvMaterialMgr::getMaterial are listed there, and destroying one takes it off
 /// that list. The material holds its shader and textures (OrvNodeHolder), so destroying one of
 /// them empties the material's place for it.
-class OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
+class ORVANE_API OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_MATERIAL;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "core/orv_linked_list.h"
 
 class OrvMaterial;
@@ -12,7 +13,7 @@ class OrvMaterial;
 /// node id and to destroy them all at shutdown. The materials are nodes of the node manager;
 /// this list only points at them. The single instance lives until the process ends and is kept
 /// out of the allocator's leak report.
-class OrvMaterialMgr : public OrvLinkedList {
+class ORVANE_API OrvMaterialMgr : public OrvLinkedList {
   public:
     /// The single instance, made at the first call and never deleted.
     static OrvMaterialMgr* getInstance();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "scene/orv_scene_object.h"
 
 struct OrvMeshData;
@@ -17,7 +18,7 @@ class OrvStaticBatch;
 /// by material and draws one range per material through the renderer, on the path the
 /// record's options choose: client arrays, buffer objects, display lists or immediate mode.
 /// The materials belong to the node manager; the mesh only records their ids.
-class OrvMesh : public OrvSceneObject {
+class ORVANE_API OrvMesh : public OrvSceneObject {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_MESH;
@@ -36,10 +37,11 @@ class OrvMesh : public OrvSceneObject {
     /// generator can refill the record.
     void release() override;
     void apply() override {}
-    /// Regroups the triangles (flag 8) and computes normals (flag 5) on demand.
+    /// Regroups the triangles (ORV_FLAG_MATERIALS_DIRTY) and computes normals
+    /// (ORV_FLAG_NORMALS_DIRTY) on demand.
     void update(float dt) override;
     /// Draws the ranges of the last grouping, each with its material's
-    /// colours, shader and textures, while flag 4 is set; ranges beyond the
+    /// colours, shader and textures, while ORV_FLAG_DRAW is set; ranges beyond the
     /// render state's material list and materials the manager no longer
     /// knows are skipped. A batched mesh leaves the drawing to its batch.
     void render(float dt) override;

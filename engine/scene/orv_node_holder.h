@@ -2,6 +2,8 @@
 /// OrvNodeHolder, anything that points at nodes it does not own.
 #pragma once
 
+#include "core/orv_export.h"
+
 class OrvSceneNode;
 
 /// Anything that keeps pointers to nodes it does not own: a scene's lists, a
@@ -10,7 +12,7 @@ class OrvSceneNode;
 /// registers with OrvSceneNodeMgr::addHold for each node it points at and calls
 /// OrvSceneNodeMgr::removeHold once it no longer does, so that destroying a node
 /// asks exactly its holders to let go, whatever else the world holds.
-class OrvNodeHolder {
+class ORVANE_API OrvNodeHolder {
   public:
     /// @p node is about to be deleted: drop every pointer to it. The node
     /// manager has already forgotten this hold, so removing it from here is

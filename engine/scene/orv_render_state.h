@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "core/orv_linked_list.h"
 #include "render/orv_renderer.h"
 #include "scene/orv_node_holder.h"
@@ -16,7 +17,7 @@ class OrvSceneNode;
 /// owns its render state; the materials belong to the node manager, so the list
 /// only points at them and holds each (OrvNodeHolder): a material destroyed
 /// anywhere leaves the list.
-class OrvRenderState : public OrvNodeHolder {
+class ORVANE_API OrvRenderState : public OrvNodeHolder {
   public:
     /// Indexed as the renderer's applyRenderStates reads the block
     /// (OrvRenderer::STATE_LIGHTING and the rest).
@@ -27,7 +28,7 @@ class OrvRenderState : public OrvNodeHolder {
 
     /// Back-face culling and the depth test on, both faces filled, lighting and
     /// everything else off; no material listed. @p owner, the scene object the
-    /// render state belongs to, is told to group its faces again (flag 8)
+    /// render state belongs to, is told to group its faces again (ORV_FLAG_MATERIALS_DIRTY)
     /// when a listed material is destroyed; null tells nobody.
     explicit OrvRenderState(OrvSceneNode* owner = nullptr);
     /// Empties the list; the materials live on.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "core/orv_linked_list.h"
 #include "core/orv_list_lookahead.h"
 #include "core/orv_pointer_map.h"
@@ -28,7 +29,7 @@ inline constexpr char ORV_SCENE_ROOT_NAME[] = "SceneObjectRootNode";
 /// is updated with the rest but never drawn. A scene holds each node it lists
 /// (OrvNodeHolder), so a node destroyed anywhere is dropped from its lists
 /// first.
-class OrvScene : public OrvNodeHolder {
+class ORVANE_API OrvScene : public OrvNodeHolder {
   public:
     /// Bytes of the name buffer: names keep at most 127 characters.
     static constexpr int kNameSize = 128;

@@ -2,6 +2,7 @@
 /// OrvSceneMgr, the owner of the scenes.
 #pragma once
 
+#include "core/orv_export.h"
 #include "core/orv_linked_list.h"
 
 class OrvScene;
@@ -10,7 +11,7 @@ class OrvScene;
 /// Deleting the scenes leaves their nodes to the node manager. The single
 /// instance lives until the process ends and is kept out of the allocator's leak
 /// report.
-class OrvSceneMgr : public OrvLinkedList {
+class ORVANE_API OrvSceneMgr : public OrvLinkedList {
   public:
     /// The single manager, made with an empty list at the first call.
     static OrvSceneMgr* getInstance();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "core/orv_linked_list.h"
 #include "core/orv_pointer_map.h"
 #include "scene/orv_node_types.h"
@@ -20,7 +21,7 @@ struct OrvSceneNodeKind {
 /// fixes the order of the virtual operations that every node class keeps. Nodes
 /// are made and deleted only by the node manager (OrvSceneNodeMgr), which owns
 /// them; a node never deletes its children.
-class OrvSceneNode {
+class ORVANE_API OrvSceneNode {
   public:
     static constexpr int kFlagCount = 13;  ///< Flags per node, indexed 0..12 (OrvNodeFlag).
     /// Bytes of the name buffer: names keep at most 127 characters.

@@ -2,13 +2,15 @@
 /// OrvSceneNodeCreator, the maker of nodes of one class for the node manager.
 #pragma once
 
+#include "core/orv_export.h"
+
 class OrvSceneNode;
 
 /// Makes nodes of one class for the node manager, which finds it by its type
 /// string. Each node class has one concrete creator that allocates the node
 /// with ORV_NEW in the creator's own source file. The engine root owns the
 /// creators; the manager only keeps pointers to them.
-class OrvSceneNodeCreator {
+class ORVANE_API OrvSceneNodeCreator {
   public:
     OrvSceneNodeCreator() = default;  ///< A creator holds no state.
     /// Does not unregister itself: its owner unregisters it from the node

@@ -2,6 +2,7 @@
 /// OrvSceneNodeMgr, the one factory and owner of nodes.
 #pragma once
 
+#include "core/orv_export.h"
 #include "core/orv_hash_table.h"
 #include "core/orv_linked_list.h"
 #include "core/orv_pointer_map.h"
@@ -16,7 +17,7 @@ class OrvSceneNodeCreator;
 /// creator for a node and keeps it in a list until destroyNode or killAllNodes
 /// deletes it. The single instance lives until the process ends and is kept out
 /// of the allocator's leak report.
-class OrvSceneNodeMgr : public OrvHashTable {
+class ORVANE_API OrvSceneNodeMgr : public OrvHashTable {
   public:
     /// The single manager, made with an empty creator table at the first call.
     static OrvSceneNodeMgr* getInstance();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/orv_bounds.h"
+#include "core/orv_export.h"
 #include "scene/orv_node_holder.h"
 #include "scene/orv_scene_node.h"
 #include "scene/orv_scene_object_transform.h"
@@ -21,11 +22,11 @@ inline constexpr char ORV_DEFAULT_MATERIAL_NAME[] = "orvane_default_material";
 /// relative to its parent), children attached below it that follow it, an
 /// owned render state whose material list starts with the engine's default
 /// material, the base update (rebuild the transform) and the base render (the
-/// object's local axes while flag 12 is set). An object holds its children
+/// object's local axes while ORV_FLAG_DRAW_AXES is set). An object holds its children
 /// (OrvNodeHolder): one destroyed anywhere leaves its parent first.
-class OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
+class ORVANE_API OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
   public:
-    /// Length of each local axis drawn while flag 12 is set, in world units.
+    /// Length of each local axis drawn while ORV_FLAG_DRAW_AXES is set, in world units.
     static constexpr float kAxisLength = 20.0f;
 
     /// Records ORV_KIND_SCENE_OBJECT and makes the render state with the
@@ -40,7 +41,7 @@ class OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
     /// Rebuilds the transform's matrix when its position changed; @p dt is not
     /// used. Derived classes call it first in their own update.
     void update(float dt) override;
-    /// Draws the object; the base draws the local axes while flag 12 is 1.
+    /// Draws the object; the base draws the local axes while ORV_FLAG_DRAW_AXES is set.
     /// Derived classes call it first in their own render. The scene calls it
     /// once per frame, right after apply.
     virtual void render(float dt);
@@ -53,7 +54,7 @@ class OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
     OrvRenderState* getRenderState() { return renderState; }
     /// Copies @p v (w too) as the local position, relative to the transform's
     /// parent, marks the transform dirty so the next update rebuilds the matrix,
-    /// and sets flag 2. Null is ignored.
+    /// and sets ORV_FLAG_POSITION_CHANGED. Null is ignored.
     void setPosition(const OrvVector4* v);
     /// The local position, relative to the transform's parent; (0, 0, 0, 1) for
     /// a new object.

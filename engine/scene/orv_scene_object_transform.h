@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/orv_export.h"
 #include "core/orv_math.h"
 
 /// Where a scene object stands: a local position, rotation and scale, relative
@@ -14,7 +15,7 @@
 /// first, so a frame where nothing moved rebuilds nothing. A transform that is
 /// never rotated or scaled, under parents that are not either, gets exactly the
 /// identity with its world position as translation.
-class OrvSceneObjectTransform {
+class ORVANE_API OrvSceneObjectTransform {
   public:
     /// The bit of flags that asks for the matrix to be rebuilt.
     static constexpr int32_t kDirty = 1;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "core/orv_export.h"
 #include "scene/orv_scene_node.h"
 
 struct OrvImage;
@@ -14,7 +15,7 @@ struct OrvTextureData;
 /// the renderer and lets it go. Textures loaded from files are made and shared through
 /// OrvTextureMgr, which counts the materials using each one and destroys it when the last lets
 /// go.
-class OrvTexture : public OrvSceneNode {
+class ORVANE_API OrvTexture : public OrvSceneNode {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_TEXTURE;

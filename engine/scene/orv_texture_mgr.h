@@ -2,6 +2,7 @@
 /// OrvTextureMgr, the textures materials share, by name.
 #pragma once
 
+#include "core/orv_export.h"
 #include "core/orv_linked_list.h"
 
 class OrvSceneNodeCreator;
@@ -13,7 +14,7 @@ class OrvTexture;
 /// The manager registers the texture creator with the node manager at its first use, so a
 /// program that never uses a texture starts, runs and stops exactly as before. The single
 /// instance lives until the process ends and is kept out of the allocator's leak report.
-class OrvTextureMgr : public OrvLinkedList {
+class ORVANE_API OrvTextureMgr : public OrvLinkedList {
   public:
     /// The single instance, made at the first call and never deleted.
     static OrvTextureMgr* getInstance();

@@ -2,6 +2,7 @@
 /// OrvTriangle, the smallest drawable scene object.
 #pragma once
 
+#include "core/orv_export.h"
 #include "scene/orv_scene_object.h"
 
 struct OrvMeshData;
@@ -11,7 +12,7 @@ struct OrvMeshData;
 /// of its first material when that carries one. It owns an OrvMeshData of three
 /// vertices and one triangle; the owner writes the positions and colours into
 /// that record directly.
-class OrvTriangle : public OrvSceneObject {
+class ORVANE_API OrvTriangle : public OrvSceneObject {
   public:
     /// The type string of the class, for OrvSceneNodeMgr::create.
     static constexpr const char* kTypeName = ORV_NODE_TRIANGLE;
@@ -19,7 +20,7 @@ class OrvTriangle : public OrvSceneObject {
     static constexpr int kVertexCount = 3;  ///< Vertices drawn, and allocated.
 
     /// Names the triangle "triangle_<id>" and allocates three vertices, every
-    /// attribute (0, 0, 0, 1), and one face; flag 4 (draw) is set. Without its
+    /// attribute (0, 0, 0, 1), and one face; ORV_FLAG_DRAW is set. Without its
     /// vertices it logs a WARNING line and draws nothing.
     OrvTriangle();
     /// Releases and deletes the mesh data.
@@ -30,11 +31,11 @@ class OrvTriangle : public OrvSceneObject {
     void reset() override {}
     /// Frees the vertex arrays; the triangle then draws nothing.
     void release() override;
-    /// Only clears flag 3: the triangle sends nothing before it draws.
+    /// Only clears ORV_FLAG_PARAMS_CHANGED: the triangle sends nothing before it draws.
     void apply() override;
-    /// The scene object's update (the transform), then flag 1 cleared.
+    /// The scene object's update (the transform), then ORV_FLAG_MOVED cleared.
     void update(float dt) override;
-    /// The base render (the axes), then, while flag 4 is set and the vertices
+    /// The base render (the axes), then, while ORV_FLAG_DRAW is set and the vertices
     /// exist, the triangle at the object's place with the render state applied
     /// and the first material's GPU shader bound; its colours are the vertex
     /// colours, whatever the material says.

@@ -1,7 +1,9 @@
 // A program of the parent project: it reports, and fails with code 1 on,
 // any difference from what linking Orvane promises. The headers' version is
-// the library's, the library was loaded by its soname when it is shared, and
-// the engine's allocator serves this program's own new and delete.
+// the library's, the library was loaded by its soname when it is shared, it
+// exports its public API and not its internals, and the engine's allocator
+// serves this program's own new and delete.
+#include <dlfcn.h>
 #include <link.h>
 
 #include <cstdio>
@@ -28,6 +30,34 @@ int findLibrary(dl_phdr_info* info, size_t, void* found) {
     return 0;
 }
 
+// Symbols by their mangled names, as a program's link or dlsym asks for them.
+const struct {
+    const char* symbol;
+    const char* name;
+    bool exported;
+} kSymbols[] = {
+    {"_ZN7OrvMain11getInstanceEv", "OrvMain::getInstance()", true},
+    {"_ZN15OrvSceneNodeMgr11getInstanceEv", "OrvSceneNodeMgr::getInstance()", true},
+    {"_ZN15OrvGlStateCache10invalidateEv", "OrvGlStateCache::invalidate()", false},
+    {"_ZN13OrvPointerMap5clearEv", "OrvPointerMap::clear()", false},
+};
+
+void checkExports() {
+    void* library = dlopen("liborvane.so.1", RTLD_NOW | RTLD_NOLOAD);
+    check(library != nullptr, "liborvane.so.1 cannot be opened");
+    if (library == nullptr) {
+        return;
+    }
+    for (const auto& entry : kSymbols) {
+        if ((dlsym(library, entry.symbol) != nullptr) != entry.exported) {
+            std::printf("parent_program: %s is %s\n", entry.name,
+                        entry.exported ? "not exported" : "exported");
+            ++failures;
+        }
+    }
+    dlclose(library);
+}
+
 }  // namespace
 
 int main() {
@@ -37,6 +67,7 @@ int main() {
     bool loaded = false;
     dl_iterate_phdr(findLibrary, &loaded);
     check(loaded, "liborvane.so.1 is not loaded");
+    checkExports();
 
     const uint64_t allocations = OrvMemoryAllocator::allocationCount();
     // Kept in a volatile pointer, so the compiler cannot drop the pair.
