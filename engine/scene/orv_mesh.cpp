@@ -111,7 +111,7 @@ void OrvMesh::release() {
     releaseDisplayLists();
     meshData->releaseArrays();
     rangeCount = 0;
-    boundsStale = true;
+    localBoundsChanged();
     staticChanged();
 }
 
@@ -249,7 +249,7 @@ void OrvMesh::drawRange(int range) {
 }
 
 void OrvMesh::geometryReplaced() {
-    boundsStale = true;
+    localBoundsChanged();
     setFlag(ORV_FLAG_MATERIALS_DIRTY, 1);
     setFlag(ORV_FLAG_NORMALS_DIRTY, 1);
 }
@@ -285,7 +285,7 @@ void OrvMesh::computeNormals() {
 
 void OrvMesh::recomputeNormals() {
     if (meshData != nullptr) {
-        boundsStale = true;
+        localBoundsChanged();
         OrvMeshGeometry::computeNormals(meshData);
         releaseDisplayLists();
         staticChanged();
@@ -340,6 +340,14 @@ void OrvMesh::setLocalBounds(const OrvBounds* bounds) {
     if (bounds != nullptr) {
         ownBounds = *bounds;
     }
+    transform.markBoundsStale();
+}
+
+// The world box kept beside the matrix, and those of the groups above,
+// were taken from the old box.
+void OrvMesh::localBoundsChanged() {
+    boundsStale = true;
+    transform.markBoundsStale();
 }
 
 // The materials are looked at again only after some material's program or

@@ -123,6 +123,7 @@ class ORVANE_API OrvMesh : public OrvSceneObject {
     const OrvBounds* localBounds() override { return getLocalBounds(); }
 
   private:
+    void localBoundsChanged();
     // Geometry, normals or grouping changed: the batch must be built again.
     void staticChanged();
     bool drawsWithProgram();

@@ -87,7 +87,13 @@ void OrvSceneObject::setPosition(const OrvVector4* v) {
     setFlag(ORV_FLAG_POSITION_CHANGED, 1);
 }
 
+// The box is kept from one call to the next until the transform's mark says
+// that the matrix, the object's own box or a child's box changed.
 const OrvBounds* OrvSceneObject::getWorldBounds() {
+    transform.update();
+    if (!transform.isBoundsStale()) {
+        return &worldBounds;
+    }
     const OrvBounds* local = localBounds();
     if (local == nullptr) {
         worldBounds.setEmpty();
@@ -97,6 +103,7 @@ const OrvBounds* OrvSceneObject::getWorldBounds() {
     for (const OrvLinkedListNode* n = children.getHead(); n != nullptr; n = n->next) {
         worldBounds.addBounds(*static_cast<OrvSceneObject*>(n->data)->getWorldBounds());
     }
+    transform.boundsComputed();
     return &worldBounds;
 }
 

@@ -109,10 +109,10 @@ class ORVANE_API OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
     /// The box the object and its subtree take up in the world: its own box
     /// carried by its world matrix (brought up to date first), under
     /// rotation and scale too, grown by each child's world box, so that a
-    /// group's box holds its children's. Computed at each call, so it
-    /// follows every move. Empty for an object without an extent of its own
-    /// (camera, light, gizmo) and without children that have one. Never
-    /// null.
+    /// group's box holds its children's. Kept beside the world matrix and
+    /// computed again only after the object or one below it moved, was
+    /// attached or detached, or its mesh's box changed. Empty for an object without an extent of
+    /// its own (camera, light, gizmo) and without children that have one. Never null.
     const OrvBounds* getWorldBounds();
     /// True when a scene that culls may skip the object, with its subtree,
     /// while its world box lies outside the view: the box holds everything

@@ -115,6 +115,9 @@ void OrvSceneObjectTransform::updateAll() {
 // scattered over the heap with their objects, so the ones visited next are
 // fetched while this one is rebuilt (see orv_prefetch.h).
 void OrvSceneObjectTransform::rebuildSubtree() {
+    if (parent != nullptr) {
+        parent->markBoundsStale();
+    }
     for (OrvSceneObjectTransform* t = this; t != nullptr; t = t->nextInSubtree(this)) {
         orvPrefetch(t->firstChild, sizeof(OrvSceneObjectTransform));
         orvPrefetch(t->nextSibling, sizeof(OrvSceneObjectTransform));
@@ -148,7 +151,20 @@ void OrvSceneObjectTransform::setParent(OrvSceneObjectTransform* newParent) {
     markDirty();
 }
 
+// A transform whose mark is set has its ancestors' set too, so the walk up
+// ends at the first one marked: a moved subtree marks its path to the root
+// once, not once per transform in it.
+void OrvSceneObjectTransform::markBoundsStale() {
+    for (OrvSceneObjectTransform* t = this; t != nullptr && !t->isBoundsStale(); t = t->parent) {
+        t->flags |= kBoundsStale;
+    }
+}
+
+// The parent's box held this one's, which leaves it.
 void OrvSceneObjectTransform::unlink() {
+    if (parent != nullptr) {
+        parent->markBoundsStale();
+    }
     if (previousSibling != nullptr) {
         previousSibling->nextSibling = nextSibling;
     } else if (parent != nullptr && parent->firstChild == this) {
@@ -219,6 +235,7 @@ void OrvSceneObjectTransform::localChanged() {
 // matrix it always got: the identity with the summed positions, computed by
 // the same additions.
 void OrvSceneObjectTransform::rebuild() {
+    flags |= kBoundsStale;
     const bool parentTranslates = parent == nullptr || parent->isTranslationOnly();
     if ((flags & kRotatedOrScaled) != 0 || !parentTranslates) {
         rebuildGeneral();

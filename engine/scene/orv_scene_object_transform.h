@@ -76,8 +76,18 @@ class ORVANE_API OrvSceneObjectTransform {
     NormalScaling getNormalScaling() const {
         return static_cast<NormalScaling>((flags & kNormalScalingMask) >> kNormalScalingShift);
     }
+    /// The mark on the world box the object keeps beside the matrix: set by
+    /// every rebuild of the matrix, by markBoundsStale, and on the parent
+    /// when a child joins or leaves it; cleared by whoever computes the box
+    /// again. A mark on a transform is carried to every transform above it,
+    /// since their boxes hold this one's.
+    ///@{
+    bool isBoundsStale() const { return (flags & kBoundsStale) != 0; }
+    void markBoundsStale();
+    void boundsComputed() { flags &= ~kBoundsStale; }
+    ///@}
 
-    int32_t flags = kDirty;  ///< Bit field; kDirty and bits of the transform's own.
+    int32_t flags = kDirty | kBoundsStale;  ///< Bit field; kDirty and bits of the transform's own.
     /// Not owned; null places the object in world space.
     OrvSceneObjectTransform* parent = nullptr;
     /// The world matrix, column-major. All zero until the first rebuild.
@@ -100,6 +110,8 @@ class ORVANE_API OrvSceneObjectTransform {
     // The NormalScaling of the last rebuild.
     static constexpr int32_t kNormalScalingShift = 4;
     static constexpr int32_t kNormalScalingMask = 3 << kNormalScalingShift;
+    // The world box kept beside the matrix must be computed again.
+    static constexpr int32_t kBoundsStale = 64;
 
     bool ownDirty() const { return (flags & kDirty) != 0; }
     bool isTranslationOnly() const { return (flags & kTranslationOnly) != 0; }

@@ -151,3 +151,156 @@ TEST_F(MeshBoundsTest, AGroupsBoxIsTheUnionOfItsSubtree) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group above a middle gizmo that holds the mesh, with a second mesh ten
+// to the right; every box is asked for first, so that each case finds them
+// kept, and must see its change in the group's box and the mesh's.
+class KeptWorldBoxTest : public MeshBoundsTest {
+  protected:
+    void SetUp() override {
+        MeshBoundsTest::SetUp();
+        group = nodes->create<OrvGizmo>("group");
+        middle = nodes->create<OrvGizmo>("middle");
+        other = nodes->create<OrvMesh>("other");
+        mesh->createBox(2.0f, 2.0f, 2.0f, 2, 2, 2);
+        other->createBox(2.0f, 2.0f, 2.0f, 2, 2, 2);
+        const OrvVector4 right{10.0f, 0.0f, 0.0f, 1.0f};
+        other->setPosition(&right);
+        ASSERT_EQ(group->attach(middle), 0);
+        ASSERT_EQ(middle->attach(mesh), 0);
+        ASSERT_EQ(group->attach(other), 0);
+        expectBox(group, {-1.0f, -1.0f, -1.0f}, {11.0f, 1.0f, 1.0f});
+        expectBox(middle, {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f});
+        expectBox(other, {9.0f, -1.0f, -1.0f}, {11.0f, 1.0f, 1.0f});
+    }
+
+    struct Corner {
+        float x, y, z;
+    };
+
+    static void expectBox(OrvSceneObject* object, Corner min, Corner max) {
+        const OrvBounds* box = object->getWorldBounds();
+        expectVector(box->min, min.x, min.y, min.z, 1.0f);
+        expectVector(box->max, max.x, max.y, max.z, 1.0f);
+    }
+
+    OrvGizmo* group = nullptr;
+    OrvGizmo* middle = nullptr;
+    OrvMesh* other = nullptr;
+};
+
+struct KeptBoxCase {
+    const char* change;
+    void (*apply)(OrvSceneNodeMgr* nodes, OrvGizmo* group, OrvGizmo* middle, OrvMesh* mesh,
+                  OrvMesh* other);
+    float groupMin[3];
+    float groupMax[3];
+    float meshMin[3];
+    float meshMax[3];
+};
+
+const KeptBoxCase kKeptBoxCases[] = {
+    {"parent moved",
+     [](OrvSceneNodeMgr*, OrvGizmo*, OrvGizmo* middle, OrvMesh*, OrvMesh*) {
+         const OrvVector4 up{0.0f, 20.0f, 0.0f, 1.0f};
+         middle->setPosition(&up);
+     },
+     {-1.0f, -1.0f, -1.0f},
+     {11.0f, 21.0f, 1.0f},
+     {-1.0f, 19.0f, -1.0f},
+     {1.0f, 21.0f, 1.0f}},
+    {"grandparent scaled",
+     [](OrvSceneNodeMgr*, OrvGizmo* group, OrvGizmo*, OrvMesh*, OrvMesh*) {
+         const OrvVector4 twice{2.0f, 2.0f, 2.0f, 1.0f};
+         group->setScale(&twice);
+     },
+     {-2.0f, -2.0f, -2.0f},
+     {22.0f, 2.0f, 2.0f},
+     {-2.0f, -2.0f, -2.0f},
+     {2.0f, 2.0f, 2.0f}},
+    {"geometry replaced",
+     [](OrvSceneNodeMgr*, OrvGizmo*, OrvGizmo*, OrvMesh* mesh, OrvMesh*) {
+         mesh->createBox(6.0f, 6.0f, 6.0f, 2, 2, 2);
+     },
+     {-3.0f, -3.0f, -3.0f},
+     {11.0f, 3.0f, 3.0f},
+     {-3.0f, -3.0f, -3.0f},
+     {3.0f, 3.0f, 3.0f}},
+    {"positions written, then new normals",
+     [](OrvSceneNodeMgr*, OrvGizmo*, OrvGizmo*, OrvMesh* mesh, OrvMesh*) {
+         mesh->getMeshData()->attributes[OrvMeshData::POSITIONS][0][1] = 50.0f;
+         mesh->computeNormals();
+     },
+     {-1.0f, -1.0f, -1.0f},
+     {11.0f, 50.0f, 1.0f},
+     {-1.0f, -1.0f, -1.0f},
+     {1.0f, 50.0f, 1.0f}},
+    {"box of the program's own",
+     [](OrvSceneNodeMgr*, OrvGizmo*, OrvGizmo*, OrvMesh* mesh, OrvMesh*) {
+         OrvBounds reach;
+         reach.addPoint(-1.0f, -1.0f, -1.0f);
+         reach.addPoint(1.0f, 40.0f, 1.0f);
+         mesh->setLocalBounds(&reach);
+     },
+     {-1.0f, -1.0f, -1.0f},
+     {11.0f, 40.0f, 1.0f},
+     {-1.0f, -1.0f, -1.0f},
+     {1.0f, 40.0f, 1.0f}},
+    {"child reparented",
+     [](OrvSceneNodeMgr* nodes, OrvGizmo*, OrvGizmo*, OrvMesh*, OrvMesh* other) {
+         nodes->create<OrvGizmo>("elsewhere")->attach(other);
+     },
+     {-1.0f, -1.0f, -1.0f},
+     {1.0f, 1.0f, 1.0f},
+     {-1.0f, -1.0f, -1.0f},
+     {1.0f, 1.0f, 1.0f}},
+    {"child destroyed",
+     [](OrvSceneNodeMgr* nodes, OrvGizmo*, OrvGizmo*, OrvMesh*, OrvMesh* other) {
+         nodes->destroyNode(other);
+     },
+     {-1.0f, -1.0f, -1.0f},
+     {1.0f, 1.0f, 1.0f},
+     {-1.0f, -1.0f, -1.0f},
+     {1.0f, 1.0f, 1.0f}},
+    {"grandchild attached",
+     [](OrvSceneNodeMgr* nodes, OrvGizmo*, OrvGizmo* middle, OrvMesh*, OrvMesh*) {
+         OrvMesh* behind = nodes->create<OrvMesh>("behind");
+         behind->createBox(2.0f, 2.0f, 2.0f, 2, 2, 2);
+         const OrvVector4 back{0.0f, 0.0f, -30.0f, 1.0f};
+         behind->setPosition(&back);
+         middle->attach(behind);
+     },
+     {-1.0f, -1.0f, -31.0f},
+     {11.0f, 1.0f, 1.0f},
+     {-1.0f, -1.0f, -1.0f},
+     {1.0f, 1.0f, 1.0f}},
+};
+
+TEST_F(KeptWorldBoxTest, NoBoxIsStaleAfterAChange) {
+    for (const KeptBoxCase& c : kKeptBoxCases) {
+        SCOPED_TRACE(c.change);
+        TearDown();
+        SetUp();
+        c.apply(nodes, group, middle, mesh, other);
+        expectBox(group, {c.groupMin[0], c.groupMin[1], c.groupMin[2]},
+                  {c.groupMax[0], c.groupMax[1], c.groupMax[2]});
+        expectBox(mesh, {c.meshMin[0], c.meshMin[1], c.meshMin[2]},
+                  {c.meshMax[0], c.meshMax[1], c.meshMax[2]});
+    }
+}
+
+// Asked again with nothing changed, the box is the one kept, not a new
+// computation over the subtree.
+TEST_F(KeptWorldBoxTest, AnUnchangedSubtreeKeepsItsBox) {
+    EXPECT_FALSE(group->getTransform()->isBoundsStale());
+    EXPECT_FALSE(other->getTransform()->isBoundsStale());
+    const OrvVector4 up{0.0f, 5.0f, 0.0f, 1.0f};
+    middle->setPosition(&up);
+    group->getWorldMatrix();
+    EXPECT_TRUE(group->getTransform()->isBoundsStale());
+    EXPECT_FALSE(other->getTransform()->isBoundsStale());
+}
+
+}  // namespace
