@@ -35,8 +35,14 @@ OrvLight::OrvLight() : data(nullptr) {
     setDefaultName("light");
 }
 
+// A light that goes must not keep lighting what is drawn after it: its GL
+// light is switched off and its unit given back for the next light.
 OrvLight::~OrvLight() {
     release();
+    OrvRenderer* renderer = OrvRenderer::getInstance();
+    if (renderer != nullptr && data != nullptr && data->unit != OrvLightData::kNoUnit) {
+        renderer->disableLight(data);
+    }
     if (data != nullptr) {
         ORV_DELETE(data);
         data = nullptr;

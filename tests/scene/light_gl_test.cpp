@@ -136,6 +136,23 @@ TEST_F(LightGlTest, ResetKeepsTheUnit) {
     EXPECT_EQ(lightValue(0, GL_DIFFUSE), (std::vector<float>{1, 1, 1, 1}));
 }
 
+// A destroyed light stops lighting what is drawn after it, and the next
+// light takes its unit instead of a second one.
+TEST_F(LightGlTest, ADestroyedLightSwitchesItsUnitOff) {
+    OrvLight* first = createNode<OrvLight>(ORV_NODE_LIGHT);
+    frame(first);
+    ASSERT_EQ(first->getLightData()->unit, 0);
+    ASSERT_TRUE(glIsEnabled(GL_LIGHT0));
+
+    OrvSceneNodeMgr::getInstance()->destroyNode(first);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+    OrvLight* next = createNode<OrvLight>(ORV_NODE_LIGHT);
+    frame(next);
+    EXPECT_EQ(next->getLightData()->unit, 0);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Three spot lights in a row above a white plane, red, green and blue, each
 // aimed straight down with a narrow cone and showing its marker, seen by a
 // camera from above: each lights its own patch in its own colour and the
