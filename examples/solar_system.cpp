@@ -2,11 +2,13 @@
 // that turn about themselves and orbit the sun, moons that orbit their planet,
 // and a camera riding on one planet, looking back at the sun. Each orbit is a
 // gizmo turning about y with its planet attached at the orbit's radius, so
-// the planet goes round without the program placing it.
+// the planet goes round without the program placing it. Clicking a body
+// prints its name: the camera's ray through the pointer, picked by the scene.
 //
 //   solar_system [--frames N] [--screenshot out.png]
 //
 // Arguments it does not understand end it with the usage and exit code 2.
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -111,6 +113,26 @@ OrvCamera* createCamera(OrvSceneObject* carrier, float orbitRadius) {
     return camera;
 }
 
+// Each left click of the frame names the body under the pointer, if any. The
+// ray goes through the pixel's centre.
+void printClickedBodies(OrvApp* app, OrvCamera* camera, OrvScene* scene) {
+    OrvAppEvent event;
+    while (app->pollEvent(&event)) {
+        if (event.type != OrvAppEvent::MOUSE_DOWN || event.button != OrvApp::BUTTON_LEFT) {
+            continue;
+        }
+        OrvRay ray;
+        if (camera->getPickRay(event.x + 0.5f, event.y + 0.5f, &ray) != 0) {
+            continue;
+        }
+        const OrvMesh* body = scene->pick(&ray, nullptr);
+        if (body != nullptr) {
+            std::printf("%s\n", body->getName());
+            std::fflush(stdout);
+        }
+    }
+}
+
 int run(const OrvExample& example) {
     OrvApp app;
     if (app.open("solar_system", 960, 600) != 0) {
@@ -138,6 +160,7 @@ int run(const OrvExample& example) {
             t.object->setRotationEuler(0.0f, t.angle, 0.0f);
         }
         app.fitCamera(camera);
+        printClickedBodies(&app, camera, scene);
         app.draw(scene);
         if (example.isLastFrame(frame) || app.isKeyDown(OrvApp::KEY_ESCAPE)) {
             return example.finish();
@@ -151,7 +174,8 @@ int run(const OrvExample& example) {
 int main(int argc, char** argv) {
     OrvExample example("solar_system",
                        "A sun, planets and moons, seen from a camera riding on a planet; "
-                       "Escape or the close button ends it.");
+                       "clicking a body prints its name; Escape or the close button ends "
+                       "it.");
     const int parsed = example.parse(argc, argv);
     return parsed == OrvExample::kRun ? run(example) : parsed;
 }
