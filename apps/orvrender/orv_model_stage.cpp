@@ -49,9 +49,8 @@ void OrvModelStage::frameModel() {
     // The world matrices the bounds are read from come with an update.
     scene->update(0.0f);
     triangles = 0;
-    OrvBounds box;
-    measure(model, &box);
-    const OrvBounds* bounds = &box;
+    measure(model);
+    const OrvBounds* bounds = model->getWorldBounds();
     float centre[3] = {0.0f, 0.0f, 0.0f};
     float radius = 1.0f;
     if (!bounds->isEmpty()) {
@@ -87,16 +86,13 @@ void OrvModelStage::drawFrame(float dt) {
     scene->endFrame();
 }
 
-// Walks the model's subtree: its triangles and the union of its meshes'
-// world boxes.
-void OrvModelStage::measure(OrvSceneNode* node, OrvBounds* bounds) {
+// Walks the model's subtree for its triangles; its box is the model's own.
+void OrvModelStage::measure(OrvSceneNode* node) {
     if (node->getTypeId() == ORV_KIND_MESH) {
-        OrvMesh* mesh = static_cast<OrvMesh*>(node);
-        triangles += mesh->getMeshData()->faceCount;
-        bounds->addBounds(*mesh->getWorldBounds());
+        triangles += static_cast<OrvMesh*>(node)->getMeshData()->faceCount;
     }
     for (const OrvLinkedListNode* child = node->getChildren()->getHead(); child != nullptr;
          child = child->next) {
-        measure(static_cast<OrvSceneNode*>(child->data), bounds);
+        measure(static_cast<OrvSceneNode*>(child->data));
     }
 }

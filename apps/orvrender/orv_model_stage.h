@@ -28,7 +28,7 @@ class OrvModelStage {
     uint64_t getTriangleCount() const { return triangles; }
 
   private:
-    void measure(OrvSceneNode* node, OrvBounds* bounds);
+    void measure(OrvSceneNode* node);
 
     OrvScene* scene = nullptr;
     OrvCamera* camera = nullptr;
