@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "core/orv_frustum.h"
@@ -19,6 +20,15 @@ glm::vec3 point(const OrvVector4& v) {
 
 void store(const glm::mat4& m, OrvMatrix4* out) {
     std::memcpy(out->m, glm::value_ptr(m), sizeof(out->m));
+}
+
+// The transform's own rotation and scale, about the point at.
+glm::mat4 turnAbout(const glm::vec3& at, const OrvSceneObjectTransform& transform) {
+    const OrvVector4& q = transform.rotation;
+    const OrvVector4& s = transform.scale;
+    return glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)) *
+           glm::scale(glm::mat4(1.0f), glm::vec3(s.x, s.y, s.z)) *
+           glm::translate(glm::mat4(1.0f), -at);
 }
 
 }  // namespace
@@ -72,19 +82,30 @@ void OrvCamera::sendView(OrvRenderer* renderer) {
 
 void OrvCamera::worldView(OrvVector4* worldEye, OrvVector4* worldCenter, OrvVector4* worldUp) {
     OrvSceneObject* parent = getParent();
-    if (parent == nullptr) {
+    const bool turned = transform.isRotatedOrScaled();
+    if (parent == nullptr && !turned) {
         *worldEye = eye;
         *worldCenter = center;
         *worldUp = up;
         return;
     }
-    const glm::mat4 world = glm::make_mat4(parent->getWorldMatrix()->m);
+    glm::mat4 world(1.0f);
+    if (parent != nullptr) {
+        world = glm::make_mat4(parent->getWorldMatrix()->m);
+    }
+    if (turned) {
+        world *= turnAbout(point(eye), transform);
+    }
     const glm::vec4 e = world * glm::vec4(eye.x, eye.y, eye.z, 1.0f);
     const glm::vec4 c = world * glm::vec4(center.x, center.y, center.z, 1.0f);
     const glm::vec4 u = world * glm::vec4(up.x, up.y, up.z, 0.0f);
     worldEye->set(e.x, e.y, e.z, 1.0f);
     worldCenter->set(c.x, c.y, c.z, 1.0f);
     worldUp->set(u.x, u.y, u.z, 0.0f);
+}
+
+void OrvCamera::turnedOrScaled() {
+    setFlag(ORV_FLAG_VIEW_CHANGED, 1);
 }
 
 // A camera standing alone keeps its transform as it is: nothing draws it but

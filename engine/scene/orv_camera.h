@@ -55,6 +55,13 @@ class ORVANE_API OrvCamera : public OrvSceneObject {
     /// next apply.
     void setLookAt(const OrvVector4* newEye, const OrvVector4* newCenter, const OrvVector4* newUp);
 
+    /// The camera's own rotation and scale (OrvSceneObject's setters) turn
+    /// the view about the eye: the direction from the eye to the centre, and
+    /// the up, go through them, as they would for a child of the camera
+    /// standing at the centre; the eye stays. Sent at the next apply. A camera
+    /// never turned or scaled sends the look-at of its eye, centre and up as
+    /// given. OrvSceneObject::lookAt turns a camera's view like any rotation:
+    /// aim it with setLookAt.
     /// The view matrix apply sends (the look-at of eye, centre and up,
     /// through the parent's world matrix on a parent), as of the last
     /// setters, column-major; whether or not it was sent yet.
@@ -69,9 +76,13 @@ class ORVANE_API OrvCamera : public OrvSceneObject {
     /// @p ray unchanged when @p ray is null or the viewport or projection is degenerate.
     int getPickRay(float x, float y, OrvRay* ray);
 
+  protected:
+    void turnedOrScaled() override;
+
   private:
     void sendView(OrvRenderer* renderer);
-    // Eye, centre and up in world space: through the parent's world matrix.
+    // Eye, centre and up in world space: through the camera's own rotation and
+    // scale about the eye, then the parent's world matrix.
     void worldView(OrvVector4* worldEye, OrvVector4* worldCenter, OrvVector4* worldUp);
 
     OrvVector4 eye{0.0f, 10.0f, 20.0f, 1.0f};

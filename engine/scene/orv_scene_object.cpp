@@ -268,11 +268,13 @@ void OrvSceneObject::setScale(const OrvVector4* s) {
     }
     transform.scale.set(s->x, s->y, s->z, 1.0f);
     transform.localChanged();
+    turnedOrScaled();
 }
 
 void OrvSceneObject::rotationChanged(float x, float y, float z, float w) {
     transform.rotation.set(x, y, z, w);
     transform.localChanged();
+    turnedOrScaled();
 }
 
 const OrvMatrix4* OrvSceneObject::getWorldMatrix() {

@@ -135,6 +135,9 @@ class ORVANE_API OrvSceneObject : public OrvSceneNode, public OrvNodeHolder {
     /// True when every child that draws geometry is cullable (and without
     /// children).
     bool childrenCullable();
+    /// The local rotation or scale was just set through the setters above;
+    /// nothing for the base.
+    virtual void turnedOrScaled() {}
     /// Loads the camera's view, then the object's own transform on top of it,
     /// so what is drawn next lands where the object stands.
     void loadObjectMatrix(OrvRenderer* renderer);

@@ -72,6 +72,8 @@ class ORVANE_API OrvSceneObjectTransform {
     /// Takes up localPosition, rotation and scale after they were written: the
     /// next update rebuilds the matrix.
     void localChanged();
+    /// True while the local rotation or scale is other than none.
+    bool isRotatedOrScaled() const { return (flags & kRotatedOrScaled) != 0; }
     /// What the world matrix does to normals, as of the last rebuild.
     NormalScaling getNormalScaling() const {
         return static_cast<NormalScaling>((flags & kNormalScalingMask) >> kNormalScalingShift);

@@ -95,3 +95,48 @@ TEST_F(CameraTest, UpdateClearsTheMovedFlagOnly) {
     EXPECT_TRUE(camera->getTransform()->isDirty());
     EXPECT_TRUE(calls().empty());
 }
+
+// A camera's own rotation turns its view about the eye, alone or on a parent
+// (moved 100 along x): looking from (0, 0, 10) at the origin, a quarter turn
+// about y looks along -x instead, and the view is sent again.
+TEST_F(CameraTest, ItsOwnRotationTurnsTheViewAboutTheEye) {
+    struct Case {
+        const char* where;
+        float parentX;
+    };
+    for (const Case& c : {Case{"alone", 0.0f}, Case{"on a parent", 100.0f}}) {
+        SCOPED_TRACE(c.where);
+        OrvCamera* camera = createNode<OrvCamera>(ORV_NODE_CAMERA);
+        if (c.parentX != 0.0f) {
+            OrvGizmo* parent = createNode<OrvGizmo>(ORV_NODE_GIZMO);
+            const OrvVector4 at{c.parentX, 0, 0, 1};
+            parent->setPosition(&at);
+            ASSERT_EQ(parent->attach(camera), 0);
+        }
+        const OrvVector4 eye{0, 0, 10, 1};
+        const OrvVector4 centre{0, 0, 0, 1};
+        camera->setLookAt(&eye, &centre, nullptr);
+        camera->update(0.016f);
+        camera->apply();
+        renderer.clear();
+
+        camera->setRotationEuler(0.0f, 90.0f, 0.0f);
+        camera->update(0.016f);
+        camera->apply();
+        ASSERT_EQ(calls().size(), 1u);
+        const std::vector<float> sent = renderer.last("lookAt")->values;
+        const float expected[9] = {c.parentX, 0, 10, c.parentX - 10, 0, 10, 0, 1, 0};
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_NEAR(sent[i], expected[i], 1e-4f) << i;
+        }
+        // Culling and picking see the same view: the new centre lies straight
+        // ahead.
+        OrvMatrix4 view;
+        camera->getViewMatrix(&view);
+        const float* m = view.m;
+        const float x = c.parentX - 10.0f;
+        const float z = 10.0f;
+        EXPECT_NEAR(m[0] * x + m[8] * z + m[12], 0.0f, 1e-4f);
+        EXPECT_NEAR(m[2] * x + m[10] * z + m[14], -10.0f, 1e-4f);
+    }
+}
