@@ -145,6 +145,7 @@ void OrvScene::markListsChanged() {
     lightsAhead.markStale();
     meshesAhead.markStale();
     othersAhead.markStale();
+    meshBoxes.markStale();
 }
 
 // Counts one more entry of the node, holding it at its first; 0 when that
@@ -293,20 +294,23 @@ OrvMesh* OrvScene::pick(const OrvRay* ray, OrvPickHit* hit) {
     return nearest.mesh;
 }
 
-// The list is followed without its cursor: a program may pick from inside an
-// object's update.
+// The boxes are read from the scene's copy, in a row; only the meshes whose
+// box the ray enters nearer than the best hit are visited.
 void OrvScene::pickNearest(const OrvRay& ray, OrvPickHit* nearest) {
-    meshesAhead.refresh(meshes);
-    int32_t index = 0;
-    for (OrvLinkedListNode* n = meshes.getHead(); n != nullptr; n = n->next) {
-        meshesAhead.fetch(index++, kObjectBytes);
-        OrvSceneObject* object = objectOf(n);
+    if (!meshBoxes.refresh(meshes)) {
+        OrvLog::getInstance()->write(
+            OrvLog::WARNING, "OrvScene::pick(): scene %s: out of memory, nothing picked.", name);
+        return;
+    }
+    for (int32_t i = 0; i < meshBoxes.getCount(); ++i) {
         float entry = 0.0f;
-        if (object->getFlag(ORV_FLAG_DRAW) != 1 || !isEngineMesh(object) ||
-            !object->getWorldBounds()->intersectRay(ray, &entry) || entry >= nearest->distance) {
+        if (!meshBoxes.getBox(i).intersectRay(ray, &entry) || entry >= nearest->distance) {
             continue;
         }
-        static_cast<OrvMesh*>(object)->intersectRay(ray, nearest);
+        OrvSceneObject* object = meshBoxes.getObject(i);
+        if (object->getFlag(ORV_FLAG_DRAW) == 1 && isEngineMesh(object)) {
+            static_cast<OrvMesh*>(object)->intersectRay(ray, nearest);
+        }
     }
 }
 

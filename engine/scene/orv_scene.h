@@ -9,6 +9,7 @@
 #include "core/orv_list_lookahead.h"
 #include "core/orv_pointer_map.h"
 #include "scene/orv_node_holder.h"
+#include "scene/orv_scene_boxes.h"
 
 class OrvFrustum;
 struct OrvPickHit;
@@ -206,4 +207,6 @@ class ORVANE_API OrvScene : public OrvNodeHolder {
     OrvListLookahead lightsAhead;
     OrvListLookahead meshesAhead;
     OrvListLookahead othersAhead;
+    // The meshes' world boxes in a row, for picking.
+    OrvSceneBoxes meshBoxes;
 };

@@ -36,6 +36,9 @@ OrvSceneObjectTransform::NormalScaling normalScalingOf(const glm::mat3& m) {
 // The first of the dirty roots updateAll rebuilds; the engine runs on one
 // thread.
 OrvSceneObjectTransform* g_firstQueued = nullptr;
+// Counts the marks on world boxes, for copies of boxes to tell whether they
+// still hold.
+uint32_t g_boundsChanges = 0;
 
 }  // namespace
 
@@ -151,10 +154,15 @@ void OrvSceneObjectTransform::setParent(OrvSceneObjectTransform* newParent) {
     markDirty();
 }
 
+uint32_t OrvSceneObjectTransform::getBoundsChanges() {
+    return g_boundsChanges;
+}
+
 // A transform whose mark is set has its ancestors' set too, so the walk up
 // ends at the first one marked: a moved subtree marks its path to the root
 // once, not once per transform in it.
 void OrvSceneObjectTransform::markBoundsStale() {
+    ++g_boundsChanges;
     for (OrvSceneObjectTransform* t = this; t != nullptr && !t->isBoundsStale(); t = t->parent) {
         t->flags |= kBoundsStale;
     }
@@ -236,6 +244,7 @@ void OrvSceneObjectTransform::localChanged() {
 // the same additions.
 void OrvSceneObjectTransform::rebuild() {
     flags |= kBoundsStale;
+    ++g_boundsChanges;
     const bool parentTranslates = parent == nullptr || parent->isTranslationOnly();
     if ((flags & kRotatedOrScaled) != 0 || !parentTranslates) {
         rebuildGeneral();

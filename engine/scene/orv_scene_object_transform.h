@@ -85,6 +85,10 @@ class ORVANE_API OrvSceneObjectTransform {
     /// since their boxes hold this one's.
     ///@{
     bool isBoundsStale() const { return (flags & kBoundsStale) != 0; }
+    /// How many times any transform's box was marked since the program
+    /// started (it wraps): a copy of boxes taken at one count holds while the
+    /// count stays.
+    static uint32_t getBoundsChanges();
     void markBoundsStale();
     void boundsComputed() { flags &= ~kBoundsStale; }
     ///@}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "orv_engine_test.h"
 #include "orv_expect_vector.h"
@@ -34,6 +35,11 @@ class PickingTest : public OrvEngineTest {
         box->setPosition(&at);
         scene->addObject(box);
         return box;
+    }
+    // A ray down the z axis from the front.
+    OrvMesh* pick() {
+        const OrvRay down = ray(0.0f, 0.0f, 20.0f, 0.0f, 0.0f, -1.0f);
+        return scene->pick(&down, nullptr);
     }
     static OrvRay ray(float x, float y, float z, float dx, float dy, float dz) {
         OrvRay r;
@@ -150,6 +156,69 @@ TEST_F(PickingTest, TheCamerasRayThroughAPointOfItsViewport) {
     EXPECT_EQ(camera->getPickRay(1.0f, 1.0f, nullptr), -1);
     camera->setViewport(0, 0, 0, 100);
     EXPECT_EQ(camera->getPickRay(1.0f, 1.0f, &corner), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The scene picks from a copy of its meshes' world boxes: after each change
+// below, a second ray down the z axis must see the scene as it is now, not
+// as the first ray found it (near at the front).
+TEST_F(PickingTest, EachRaySeesTheChangesSinceTheLast) {
+    using Test = std::remove_pointer_t<decltype(this)>;
+    struct Case {
+        const char* change;
+        // Returns the mesh the ray must now meet.
+        OrvMesh* (*apply)(Test* test);
+    };
+    const Case cases[] = {
+        {"near moved away",
+         [](Test* t) {
+             const OrvVector4 away{0.0f, 50.0f, 0.0f, 1.0f};
+             t->near->setPosition(&away);
+             return t->far;
+         }},
+        {"near's new parent moved away",
+         [](Test* t) {
+             OrvGizmo* holder = t->nodes->create<OrvGizmo>("holder");
+             holder->attach(t->near);
+             t->pick();
+             const OrvVector4 away{0.0f, 50.0f, 0.0f, 1.0f};
+             holder->setPosition(&away);
+             return t->far;
+         }},
+        {"near's geometry released",
+         [](Test* t) {
+             t->near->release();
+             return t->far;
+         }},
+        {"near taken off the scene",
+         [](Test* t) {
+             t->scene->removeObject(t->near);
+             return t->far;
+         }},
+        {"near destroyed",
+         [](Test* t) {
+             t->nodes->destroyNode(t->near);
+             return t->far;
+         }},
+        {"a box added in front", [](Test* t) { return t->addBox("front", 0, 0, 10); }},
+        {"side moved in front",
+         [](Test* t) {
+             const OrvVector4 front{0.0f, 0.0f, 5.0f, 1.0f};
+             t->side->setPosition(&front);
+             return t->side;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(pick(), near);
+        OrvMesh* expected = c.apply(this);
+        EXPECT_EQ(pick(), expected);
+    }
 }
 
 }  // namespace
