@@ -1,5 +1,5 @@
 // What the engine itself costs, with a renderer that draws nothing: frames of
-// scenes of 1 to 10,000 small lit boxes over 1, 8 and 64 materials (time per
+// scenes of 1 to 100,000 small lit boxes over 1, 8 and 64 materials (time per
 // frame and per mesh), node creation and destruction by type, and uniform
 // setting on a full table of 512, and the engine with many nodes alive:
 // creating a million gizmos and terminating, their resident memory,
@@ -36,7 +36,7 @@ void BM_SceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame)
     ->ArgNames({"meshes", "materials"})
-    ->ArgsProduct({{1, 10, 100, 1000, 10000}, {1, 8, 64}})
+    ->ArgsProduct({{1, 10, 100, 1000, 10000, 100000}, {1, 8, 64}})
     ->Unit(benchmark::kMicrosecond);
 
 const char* const kNodeTypes[] = {ORV_NODE_MESH,   ORV_NODE_MATERIAL, ORV_NODE_LIGHT,
