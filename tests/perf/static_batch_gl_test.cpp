@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         Case{"material_colour_changed", 1000, 3,
              [](OrvScene*, OrvBoxField& f) { f.materials()[1]->setDiffuse(kOrange); }},
-        Case{"past_65535_vertices", 3000, 1, [](OrvScene*, OrvBoxField&) {}}),
+        Case{"past_65535_vertices", 3000, 1, [](OrvScene*, OrvBoxField&) {}},
+        // The batch is built again with the checker's coordinates.
+        Case{"textured", 1000, 3,
+             [](OrvScene*, OrvBoxField& f) { ASSERT_NE(f.addTexture(), nullptr); }}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.label); });
 
 // Batches in GL buffers, left built until the engine stops: frames after the
