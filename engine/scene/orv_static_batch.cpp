@@ -63,7 +63,10 @@ void transformPoint(const float* m, const float* p, float* out) {
 }
 
 // The inverse transpose of the upper 3 x 3, as cofactors: scaling by the
-// determinant does not matter, since the normal is normalised afterwards.
+// determinant does not matter, since the normal is normalised afterwards,
+// but its sign does. A mirroring matrix has a negative determinant, and its
+// cofactors alone would turn every normal inwards, where GL, transforming the
+// normals of the mesh drawn on its own, keeps them facing out.
 void normalMatrix(const float* m, float* n) {
     auto at = [m](int row, int column) { return m[4 * column + row]; };
     for (int row = 0; row < 3; ++row) {
@@ -71,6 +74,12 @@ void normalMatrix(const float* m, float* n) {
             const int r1 = (row + 1) % 3, r2 = (row + 2) % 3;
             const int c1 = (column + 1) % 3, c2 = (column + 2) % 3;
             n[3 * row + column] = at(r1, c1) * at(r2, c2) - at(r1, c2) * at(r2, c1);
+        }
+    }
+    const float determinant = at(0, 0) * n[0] + at(0, 1) * n[1] + at(0, 2) * n[2];
+    if (determinant < 0.0f) {
+        for (int k = 0; k < 9; ++k) {
+            n[k] = -n[k];
         }
     }
 }
