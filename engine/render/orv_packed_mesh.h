@@ -39,11 +39,13 @@ struct ORVANE_API OrvPackedMesh {
 
     /// vertexCount vertices of stride floats each, positions first.
     float* vertices;
+    /// Vertices drawn from vertices.
     uint32_t vertexCount;
     /// Floats per vertex.
     int32_t stride;
-    /// Floats from a vertex's start to its normal and to its colour, or kAbsent.
+    /// Floats from a vertex's start to its normal, or kAbsent.
     int32_t normalOffset;
+    /// Floats from a vertex's start to its colour, or kAbsent.
     int32_t colorOffset;
     /// Floats from a vertex's start to texture coordinate set n, or kAbsent.
     int32_t texCoordOffsets[kTexCoordSets];
@@ -51,13 +53,14 @@ struct ORVANE_API OrvPackedMesh {
     uint8_t* indices;
     /// Bytes in indices.
     size_t indexBytes;
-    /// GL buffers of the vertices and the indices, 0 = none; written by the
-    /// renderer.
+    /// GL buffer of the vertices, 0 = none; written by the renderer.
     uint32_t vertexBufferId;
+    /// GL buffer of the indices, 0 = none; written by the renderer.
     uint32_t indexBufferId;
-    /// 1 = changed since the last upload; set by the owner, cleared by the
-    /// renderer when it uploads.
+    /// 1 = the vertices changed since their last upload; set by the owner,
+    /// cleared by the renderer when it uploads them.
     int32_t verticesDirty;
+    /// The same for the indices.
     int32_t indicesDirty;
     /// Zero-terminated; log lines quote it.
     char name[kNameSize];
