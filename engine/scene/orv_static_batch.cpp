@@ -153,6 +153,13 @@ bool OrvStaticBatch::keyOf(OrvMesh* mesh, OrvStaticBatchKey* key) {
         mesh->getRenderState() == nullptr || data->options[OrvMeshData::vertexArrays] != 1) {
         return false;
     }
+    // A batch copies positions, colours and normals from every member; a
+    // mesh that lacks one draws on its own.
+    for (int array = OrvMeshData::POSITIONS; array <= OrvMeshData::NORMALS; ++array) {
+        if (!data->hasAttribute(array)) {
+            return false;
+        }
+    }
     std::memcpy(key->states, mesh->getRenderState()->getStates(), sizeof(key->states));
     key->colorArray = data->options[OrvMeshData::colorArray];
     key->normalArray = data->options[OrvMeshData::normalArray];

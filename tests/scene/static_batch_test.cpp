@@ -230,6 +230,27 @@ TEST_F(StaticBatchTest, ATexturedRangeBatchesWithItsCoordinatesBesideAProgramRan
     }
 }
 
+// A batch copies positions, colours and normals from each member: a mesh
+// filled without one of them draws on its own instead of being read through
+// the missing array.
+TEST_F(StaticBatchTest, AMeshLackingAnArrayABatchCopiesDrawsOnItsOwn) {
+    for (int array : {OrvMeshData::POSITIONS, OrvMeshData::COLORS, OrvMeshData::NORMALS}) {
+        SCOPED_TRACE(array);
+        bench = std::make_unique<OrvBenchScene>(10, 1);
+        bench->frame(kFrameSeconds);
+        OrvMeshData* data = box(4)->getMeshData();
+        ORV_DELETE_ARRAY(data->attributes[array]);
+        data->attributes[array] = nullptr;
+        markStatic(bench->field());
+        EXPECT_EQ(scene()->buildStaticBatches(), 9);
+        EXPECT_EQ(box(4)->getStaticBatch(), nullptr);
+        EXPECT_NE(box(5)->getStaticBatch(), nullptr);
+        frameDraws();
+        EXPECT_EQ(batchedFaces(), 12u * 9);
+        bench.reset();
+    }
+}
+
 TEST_F(StaticBatchTest, AMovingBoxIsNeverDrawnThroughABatch) {
     makeScene(50, 1);
     OrvMesh* mover = box(3);
