@@ -116,15 +116,14 @@ bool sendsColors(const OrvStaticBatchKey& key) {
 // A mesh without an array the batch would send draws on its own, as its
 // record allows.
 bool hasSentArrays(const OrvMeshData* data, const OrvStaticBatchKey& key) {
-    const OrvFloat4* const* arrays = data->attributes;
-    if (arrays[OrvMeshData::POSITIONS] == nullptr ||
-        (sendsNormals(key) && arrays[OrvMeshData::NORMALS] == nullptr) ||
-        (sendsColors(key) && arrays[OrvMeshData::COLORS] == nullptr)) {
+    if (!data->hasAttribute(OrvMeshData::POSITIONS) ||
+        (sendsNormals(key) && !data->hasAttribute(OrvMeshData::NORMALS)) ||
+        (sendsColors(key) && !data->hasAttribute(OrvMeshData::COLORS))) {
         return false;
     }
     for (int unit = 0; unit < OrvPackedMesh::kTexCoordSets; ++unit) {
         if ((key.textureUnits & (1u << unit)) != 0 &&
-            arrays[OrvMeshData::TEXCOORDS0 + unit] == nullptr) {
+            !data->hasAttribute(OrvMeshData::TEXCOORDS0 + unit)) {
             return false;
         }
     }
@@ -152,13 +151,6 @@ bool OrvStaticBatch::keyOf(OrvMesh* mesh, OrvStaticBatchKey* key) {
     if (mesh->isStatic() != 1 || mesh->getStaticBatch() != nullptr || data == nullptr ||
         mesh->getRenderState() == nullptr || data->options[OrvMeshData::vertexArrays] != 1) {
         return false;
-    }
-    // A batch copies positions, colours and normals from every member; a
-    // mesh that lacks one draws on its own.
-    for (int array = OrvMeshData::POSITIONS; array <= OrvMeshData::NORMALS; ++array) {
-        if (!data->hasAttribute(array)) {
-            return false;
-        }
     }
     std::memcpy(key->states, mesh->getRenderState()->getStates(), sizeof(key->states));
     key->colorArray = data->options[OrvMeshData::colorArray];

@@ -230,23 +230,29 @@ TEST_F(StaticBatchTest, ATexturedRangeBatchesWithItsCoordinatesBesideAProgramRan
     }
 }
 
-// A batch copies positions, colours and normals from each member: a mesh
-// filled without one of them draws on its own instead of being read through
-// the missing array.
-TEST_F(StaticBatchTest, AMeshLackingAnArrayABatchCopiesDrawsOnItsOwn) {
-    for (int array : {OrvMeshData::POSITIONS, OrvMeshData::COLORS, OrvMeshData::NORMALS}) {
-        SCOPED_TRACE(array);
+// A batch reads each member's positions, and of the lit boxes their normals
+// but not their colours: a mesh filled without an array the batch reads
+// draws on its own instead of being read through the missing array, and one
+// without an array the batch does not read batches as before.
+TEST_F(StaticBatchTest, AMeshLackingAnArrayABatchReadsDrawsOnItsOwn) {
+    struct Case {
+        int array;
+        bool batched;
+    };
+    for (const Case& c : {Case{OrvMeshData::POSITIONS, false}, Case{OrvMeshData::COLORS, true},
+                          Case{OrvMeshData::NORMALS, false}}) {
+        SCOPED_TRACE(c.array);
         bench = std::make_unique<OrvBenchScene>(10, 1);
         bench->frame(kFrameSeconds);
         OrvMeshData* data = box(4)->getMeshData();
-        ORV_DELETE_ARRAY(data->attributes[array]);
-        data->attributes[array] = nullptr;
+        ORV_DELETE_ARRAY(data->attributes[c.array]);
+        data->attributes[c.array] = nullptr;
         markStatic(bench->field());
-        EXPECT_EQ(scene()->buildStaticBatches(), 9);
-        EXPECT_EQ(box(4)->getStaticBatch(), nullptr);
+        EXPECT_EQ(scene()->buildStaticBatches(), c.batched ? 10 : 9);
+        EXPECT_EQ(box(4)->getStaticBatch() != nullptr, c.batched);
         EXPECT_NE(box(5)->getStaticBatch(), nullptr);
         frameDraws();
-        EXPECT_EQ(batchedFaces(), 12u * 9);
+        EXPECT_EQ(batchedFaces(), 12u * (c.batched ? 10 : 9));
         bench.reset();
     }
 }
