@@ -143,7 +143,8 @@ class FrameBench {
 
     // textured: the boxes' materials wear OrvBoxField's checker.
     void runDemo(int boxes, int frames, bool textured = false);
-    void runBatched(int boxes, int frames);
+    // textured: as in runDemo.
+    void runBatched(int boxes, int frames, bool textured = false);
     void runPath(const char* name, int option, int frames);
     // The large world, plain and batched, against the reference that draws
     // only the boxes in view.
@@ -343,14 +344,18 @@ double FrameBench::timeBuild(OrvScene* scene) {
 
 // The demo scene with the boxes static and batched, against the reference
 // that draws each box and the one that draws each material once.
-void FrameBench::runBatched(int boxes, int frames) {
+void FrameBench::runBatched(int boxes, int frames, bool textured) {
     OrvScene* scene = m_demo.getScene();
     OrvBoxField field(scene, boxes, 1);
     m_engineContext->makeCurrent();
+    const std::string name = "batched " + demoName(boxes, textured);
+    if (textured && field.addTexture() == nullptr) {
+        std::fprintf(stderr, "frame_bench: %s: the checker texture could not be made\n",
+                     name.c_str());
+    }
     m_demo.frame(kFrameSeconds);
     markStatic(field);
     const double buildMs = timeBuild(scene);
-    const std::string name = "batched demo + " + std::to_string(boxes) + " boxes";
     const int meshes = scene->getMeshes()->getCount();
     auto engineFrame = [this]() { m_demo.frame(kFrameSeconds); };
     report(name, meshes, compare(scene, &m_demo.getTextInfo(), engineFrame, frames));
@@ -359,9 +364,10 @@ void FrameBench::runBatched(int boxes, int frames) {
         report(name + ", merged reference", meshes,
                compare(merged.scene(), &m_demo.getTextInfo(), engineFrame, frames));
     }
-    std::printf("build\t%d\t%.3f\n", boxes, buildMs);
+    std::printf("build\t%s\t%.3f\n", name.c_str(), buildMs);
     m_engineContext->makeCurrent();
     scene->releaseStaticBatches();
+    field.removeTexture();
     removeBoxes(field);
 }
 
@@ -460,6 +466,11 @@ void FrameBench::countScenes() {
         {
             OrvMergedBoxes merged(scene, field);
             countFrame(counter, "batched " + name, merged.scene());
+        }
+        if (boxes == 1000 && field.addTexture() != nullptr) {
+            OrvMergedBoxes merged(scene, field);
+            countFrame(counter, "batched " + demoName(boxes, true), merged.scene());
+            field.removeTexture();
         }
         scene->releaseStaticBatches();
         removeBoxes(field);
@@ -575,6 +586,7 @@ int main(int argc, char** argv) {
     bench.runDemo(1000, 20, true);
     bench.runDemo(5000, 6);
     bench.runBatched(1000, 20);
+    bench.runBatched(1000, 20, true);
     bench.runBatched(5000, 6);
     bench.runLargeWorld(3);
     if (!scenesOnly) {

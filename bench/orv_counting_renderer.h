@@ -148,6 +148,20 @@ class OrvCountingRenderer : public OrvRenderer {
         ++meshDraws;
         m_inner->drawElementsVBO(mesh);
     }
+    void drawPackedElements(OrvPackedMesh* mesh, const OrvPackedDraw* draw) override {
+        ++calls;
+        ++draws;
+        ++meshDraws;
+        m_inner->drawPackedElements(mesh, draw);
+    }
+    void unsetPackedArrays(OrvPackedMesh* mesh) override {
+        ++calls;
+        m_inner->unsetPackedArrays(mesh);
+    }
+    void destroyPackedBuffers(OrvPackedMesh* mesh) override {
+        ++calls;
+        m_inner->destroyPackedBuffers(mesh);
+    }
     void unsetVertexBuffers(OrvMeshData* mesh) override {
         ++calls;
         m_inner->unsetVertexBuffers(mesh);

@@ -92,6 +92,9 @@ OrvMesh* OrvMergedBoxes::merge(const OrvBoxField& field, OrvMaterial* material) 
             }
             std::memcpy(data->attributes[OrvMeshData::NORMALS][vertex + v],
                         own->attributes[OrvMeshData::NORMALS][v], sizeof(OrvFloat4));
+            // A textured field's checker needs its coordinates.
+            std::memcpy(data->attributes[OrvMeshData::TEXCOORDS0][vertex + v],
+                        own->attributes[OrvMeshData::TEXCOORDS0][v], sizeof(OrvFloat4));
         }
         for (size_t at = 0; at < 3 * static_cast<size_t>(own->faceCount); ++at) {
             setIndex(data, index++, vertex + own->indexAt(at));

@@ -33,14 +33,15 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/OrvaneConfig.cmake
 
 # A static liborvane needs its dependencies on every link line, a shared one
 # carries them itself. The prefix is found from the file's own place, so the
-# installed tree can move.
+# installed tree can move. Debian's meshoptimizer has no pkg-config file of
+# its own, so it is named as a library.
 set(ORVANE_PC_DEPENDENCIES "gl egl gbm glu x11 fontconfig freetype2 libpng libjpeg")
 if(BUILD_SHARED_LIBS)
   set(ORVANE_PC_REQUIRES "Requires.private: ${ORVANE_PC_DEPENDENCIES}")
-  set(ORVANE_PC_LIBS "Libs: -L\${libdir} -lorvane\nLibs.private: -pthread")
+  set(ORVANE_PC_LIBS "Libs: -L\${libdir} -lorvane\nLibs.private: -lmeshoptimizer -pthread")
 else()
   set(ORVANE_PC_REQUIRES "Requires: ${ORVANE_PC_DEPENDENCIES}")
-  set(ORVANE_PC_LIBS "Libs: -L\${libdir} -lorvane -pthread")
+  set(ORVANE_PC_LIBS "Libs: -L\${libdir} -lorvane -lmeshoptimizer -pthread")
 endif()
 file(RELATIVE_PATH ORVANE_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" ORVANE_PC_TO_PREFIX "${ORVANE_PC_TO_PREFIX}")
@@ -131,7 +132,7 @@ This package holds the headers, the static library, the CMake package
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
   "liborvane${PROJECT_VERSION_MAJOR} ${ORVANE_DEB_VERSION_DEPENDS}, libgl-dev, libegl-dev, \
 libgbm-dev, libglu1-mesa-dev, libx11-dev, libfontconfig-dev, libfreetype-dev, libpng-dev, \
-libjpeg62-turbo-dev, libtinygltf-dev, libtinyobjloader-dev")
+libjpeg62-turbo-dev, libmeshoptimizer-dev, libtinygltf-dev, libtinyobjloader-dev")
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS orvane-doc)
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME orvane-tools)

@@ -21,6 +21,7 @@
 #include "scene/orv_light_creator.h"
 #include "render/orv_material_data.h"
 #include "render/orv_mesh_data.h"
+#include "render/orv_packed_mesh.h"
 #include "scene/orv_triangle.h"
 #include "scene/orv_triangle_creator.h"
 #include "scene/orv_gpu_shader.h"

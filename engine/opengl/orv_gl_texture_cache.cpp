@@ -82,12 +82,16 @@ bool OrvGlTextureCache::takeCoordDisable(int unit) {
     return takeSwitchOff(m_coordArrays[unit]);
 }
 
-bool OrvGlTextureCache::changeCoordPointer(int unit, const void* pointer, GLuint buffer) {
-    const bool same =
-        m_pointerKnown[unit] && m_pointers[unit] == pointer && m_pointerBuffers[unit] == buffer;
+bool OrvGlTextureCache::changeCoordPointer(int unit, GLint size, GLsizei stride,
+                                           const void* pointer, GLuint buffer) {
+    const bool same = m_pointerKnown[unit] && m_pointers[unit] == pointer &&
+                      m_pointerBuffers[unit] == buffer && m_pointerSizes[unit] == size &&
+                      m_pointerStrides[unit] == stride;
     m_pointerKnown[unit] = true;
     m_pointers[unit] = pointer;
     m_pointerBuffers[unit] = buffer;
+    m_pointerSizes[unit] = size;
+    m_pointerStrides[unit] = stride;
     return !m_on || !same;
 }
 

@@ -64,8 +64,10 @@ class OrvGlTextureCache {
     bool takeCoordDisable(int unit);
     ///@}
     /// Whether the texture coordinate pointer of @p unit must be set. A
-    /// pointer is the same only into the same buffer (0: client memory).
-    bool changeCoordPointer(int unit, const void* pointer, GLuint buffer);
+    /// pointer is the same only into the same buffer (0: client memory), with
+    /// the same number of floats per vertex and the same stride.
+    bool changeCoordPointer(int unit, GLint size, GLsizei stride, const void* pointer,
+                            GLuint buffer);
     /// Forgets @p texture's binding on every unit it was bound on, for after
     /// it is deleted: GL unbinds a deleted texture and may hand its name out
     /// again.
@@ -95,4 +97,6 @@ class OrvGlTextureCache {
     bool m_pointerKnown[kUnits];
     const void* m_pointers[kUnits];
     GLuint m_pointerBuffers[kUnits];
+    GLint m_pointerSizes[kUnits];
+    GLsizei m_pointerStrides[kUnits];
 };

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/orv_export.h"
@@ -171,6 +172,13 @@ class ORVANE_API OrvRendererOpenGL : public OrvRenderer {
     void destroyVBO(OrvMeshData* mesh, int array) override;
     void destroyIBO(OrvMeshData* mesh) override;
     ///@}
+    /// A packed mesh is drawn from one vertex buffer and one index buffer, made with the
+    /// static usage hint at its first draw.
+    ///@{
+    void drawPackedElements(OrvPackedMesh* mesh, const OrvPackedDraw* draw) override;
+    void unsetPackedArrays(OrvPackedMesh* mesh) override;
+    void destroyPackedBuffers(OrvPackedMesh* mesh) override;
+    ///@}
     void bindVBO(OrvMeshData* mesh, int array) override;
     void bindIBO(OrvMeshData* mesh) override;
     /// Upload the whole array into the buffer bound now, when the record marks it changed, and
@@ -317,9 +325,20 @@ class ORVANE_API OrvRendererOpenGL : public OrvRenderer {
     // Generates, binds and sizes one buffer for the record's name slot.
     // Returns 0, -1 for a usage code outside 0 to 2, or failure when no name
     // was obtained.
-    int createBuffer(OrvMeshData* mesh, GLenum target, uint32_t& name, GLsizeiptr bytes,
+    int createBuffer(const char* meshName, GLenum target, uint32_t& name, GLsizeiptr bytes,
                      int usageCode, const char* kind, int failure);
     void deleteBuffer(uint32_t& name);
+    // Packed meshes (orv_renderer_opengl_packed.cpp): where the vertices or
+    // the indices are read from, their buffer (made and filled on the way,
+    // then an offset of 0) or client memory.
+    uintptr_t packedSource(OrvPackedMesh* mesh, GLenum target, uint32_t& name, int32_t& dirty,
+                           const void* data, size_t bytes, const char* kind);
+    // Points the arrays the vertices carry at the vertex at address @p vertex,
+    // an offset into @p buffer (0: client memory).
+    void pointPackedArrays(const OrvPackedMesh* mesh, uintptr_t vertex, GLuint buffer);
+    // Points one unit's texture coordinates, through the cache.
+    void setCoordPointer(int unit, GLint size, GLsizei stride, const void* pointer, GLuint buffer);
+
     // Indexed drawing of count indices from start, an offset into the bound
     // element buffer or a client pointer.
     void drawIndexed(const OrvMeshData* mesh, GLsizei count, const void* start);

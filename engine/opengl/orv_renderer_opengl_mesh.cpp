@@ -79,10 +79,10 @@ GLsizei rangeIndexCount(const OrvMeshData* mesh, const char* operation) {
 
 // Logs a buffer operation's line in its two forms: naming the mesh when it
 // has a name, without it otherwise.
-void logBuffer(int level, const OrvMeshData* mesh, const char* withName, const char* withoutName,
+void logBuffer(int level, const char* meshName, const char* withName, const char* withoutName,
                const char* kind) {
-    if (mesh->name[0] != '\0') {
-        OrvLog::getInstance()->write(level, withName, kind, kind, mesh->name);
+    if (meshName[0] != '\0') {
+        OrvLog::getInstance()->write(level, withName, kind, kind, meshName);
     } else {
         OrvLog::getInstance()->write(level, withoutName, kind, kind);
     }
@@ -208,7 +208,7 @@ void OrvRendererOpenGL::setArrayPointer(int array, GLint size, GLsizei stride,
     }
 }
 
-int OrvRendererOpenGL::createBuffer(OrvMeshData* mesh, GLenum target, uint32_t& name,
+int OrvRendererOpenGL::createBuffer(const char* meshName, GLenum target, uint32_t& name,
                                     GLsizeiptr bytes, int usageCode, const char* kind,
                                     int failure) {
     const GLenum usage = usageFor(usageCode);
@@ -217,22 +217,22 @@ int OrvRendererOpenGL::createBuffer(OrvMeshData* mesh, GLenum target, uint32_t& 
         // inside GL; drawing from client memory instead loses nothing.
         OrvLog::getInstance()->write(
             OrvLog::WARNING,
-            "OrvRendererOpenGL::create%s(): mesh %s has usage code %d, not 0 to 2.", kind,
-            mesh->name, usageCode);
+            "OrvRendererOpenGL::create%s(): mesh %s has usage code %d, not 0 to 2.", kind, meshName,
+            usageCode);
         return -1;
     }
     GLuint generated = 0;
     gl().glGenBuffersARB(1, &generated);
     name = generated;
     if (name == 0) {
-        logBuffer(OrvLog::WARNING, mesh,
+        logBuffer(OrvLog::WARNING, meshName,
                   "OrvRendererOpenGL::create%s(): failed to create %s for mesh %s",
                   "OrvRendererOpenGL::create%s(): failed to create %s!", kind);
         return failure;
     }
     bindBuffer(target, name);
     gl().glBufferDataARB(target, bytes, nullptr, usage);
-    logBuffer(OrvLog::DEBUG, mesh,
+    logBuffer(OrvLog::DEBUG, meshName,
               "OrvRendererOpenGL::create%s(): %s successfully created for mesh %s",
               "OrvRendererOpenGL::create%s(): %s successfully created.", kind);
     return 0;
@@ -451,9 +451,9 @@ int OrvRendererOpenGL::createVBO(OrvMeshData* mesh, int array) {
     if (mesh->vertexBufferIds[array] != 0) {
         return 0;
     }
-    const int result =
-        createBuffer(mesh, GL_ARRAY_BUFFER_ARB, mesh->vertexBufferIds[array], vertexBytes(mesh),
-                     mesh->vertexBufferUsage[array], "VBO", RESULT_NO_VERTEX_BUFFER);
+    const int result = createBuffer(mesh->name, GL_ARRAY_BUFFER_ARB, mesh->vertexBufferIds[array],
+                                    vertexBytes(mesh), mesh->vertexBufferUsage[array], "VBO",
+                                    RESULT_NO_VERTEX_BUFFER);
     // A new buffer holds nothing yet, whatever the array's flag said.
     mesh->attributeDirty[array] = 1;
     return result;
@@ -469,7 +469,7 @@ int OrvRendererOpenGL::createIBO(OrvMeshData* mesh) {
     if (mesh->indexBufferId != 0) {
         return 0;
     }
-    const int result = createBuffer(mesh, GL_ELEMENT_ARRAY_BUFFER_ARB, mesh->indexBufferId,
+    const int result = createBuffer(mesh->name, GL_ELEMENT_ARRAY_BUFFER_ARB, mesh->indexBufferId,
                                     faceBytes(mesh, mesh->faceCount), mesh->indexBufferUsage, "IBO",
                                     RESULT_NO_INDEX_BUFFER);
     mesh->indicesDirty = 1;
@@ -481,7 +481,7 @@ void OrvRendererOpenGL::destroyVBO(OrvMeshData* mesh, int array) {
         return;
     }
     deleteBuffer(mesh->vertexBufferIds[array]);
-    logBuffer(OrvLog::DEBUG, mesh,
+    logBuffer(OrvLog::DEBUG, mesh->name,
               "OrvRendererOpenGL::destroy%s(): %s successfully destroyed for mesh %s",
               "OrvRendererOpenGL::destroy%s(): %s successfully destroyed.", "VBO");
 }

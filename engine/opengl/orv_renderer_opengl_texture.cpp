@@ -249,11 +249,16 @@ void OrvRendererOpenGL::pointTexCoords(OrvMeshData* mesh, bool fromBuffers) {
         }
         const void* source = fromBuffers ? attributeSource(mesh, array) : mesh->attributes[array];
         const GLuint buffer = fromBuffers && source == nullptr ? mesh->vertexBufferIds[array] : 0;
-        if (m_cache.textures().changeCoordPointer(unit, source, buffer)) {
-            selectClientUnit(unit);
-            glTexCoordPointer(4, GL_FLOAT, 0, source);
-        }
+        setCoordPointer(unit, 4, 0, source, buffer);
         setCoordArray(unit, true);
+    }
+}
+
+void OrvRendererOpenGL::setCoordPointer(int unit, GLint size, GLsizei stride, const void* pointer,
+                                        GLuint buffer) {
+    if (m_cache.textures().changeCoordPointer(unit, size, stride, pointer, buffer)) {
+        selectClientUnit(unit);
+        glTexCoordPointer(size, GL_FLOAT, stride, pointer);
     }
 }
 

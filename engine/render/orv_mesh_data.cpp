@@ -73,7 +73,7 @@ void OrvMeshData::reset() {
     std::memset(name, 0, sizeof(name));
 }
 
-void OrvMeshData::allocVertices(int32_t count) {
+void OrvMeshData::allocVertices(int32_t count, uint32_t arrays) {
     releaseVertexArrays();
     if (count < 0) {
         OrvLog::getInstance()->write(OrvLog::WARNING,
@@ -82,22 +82,23 @@ void OrvMeshData::allocVertices(int32_t count) {
         releaseArrays();
         return;
     }
+    // A record without positions draws nothing, so they are always there.
+    arrays |= 1u << POSITIONS;
     for (int i = 0; i < kAttributeCount; ++i) {
+        if ((arrays & (1u << i)) == 0) {
+            continue;
+        }
         attributes[i] = ORV_NEW OrvFloat4[count];
         attributeDirty[i] = 1;
-    }
-    // All or nothing: a record with some arrays missing would be read
-    // through the missing ones by whoever fills or draws it.
-    for (const OrvFloat4* array : attributes) {
-        if (array == nullptr) {
+        // All or nothing: a record missing an array it asked for would be
+        // read through it by whoever fills or draws it.
+        if (attributes[i] == nullptr) {
             outOfMemory("allocVertices", "vertices", count);
             return;
         }
+        fillUnitW(attributes[i], count);
     }
     vertexCount = static_cast<uint32_t>(count);
-    for (OrvFloat4* array : attributes) {
-        fillUnitW(array, count);
-    }
 }
 
 void OrvMeshData::allocFaces(int32_t count) {

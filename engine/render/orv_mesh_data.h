@@ -37,6 +37,8 @@ struct ORVANE_API OrvMeshData {
     static constexpr int kNameSize = 128;
     /// Per-vertex arrays: positions, colours, normals and eight texture coordinate sets.
     static constexpr int kAttributeCount = 11;
+    /// allocVertices' choice of arrays: bit n for attribute n. Every array.
+    static constexpr uint32_t kAllAttributes = (1u << kAttributeCount) - 1;
 
     /// Indices into options.
     enum Option {
@@ -159,6 +161,13 @@ struct ORVANE_API OrvMeshData {
     /// The index at position @p at of the array in use, widened to 32 bits;
     /// @p at is not checked and must be below three times faceCount.
     uint32_t indexAt(size_t at) const { return has32BitIndices() ? indices32[at] : indices16[at]; }
+    /// True when the attribute array @p attribute (an Attribute or a texture
+    /// coordinate set after TEXCOORDS0) is allocated. A record filled by
+    /// allocVertices with a choice of arrays lacks the others: whoever reads
+    /// an array asks first.
+    bool hasAttribute(int attribute) const {
+        return attribute >= 0 && attribute < kAttributeCount && attributes[attribute] != nullptr;
+    }
 
     /// Stores @p value for an option @p index in 0..9 and ignores any other;
     /// returns @p index.
@@ -168,11 +177,12 @@ struct ORVANE_API OrvMeshData {
     /// and 9 become 0; option 6 is left as it was. indexFormat becomes INDICES_32.
     void reset();
     /// Replaces the vertex arrays with count elements of (0, 0, 0, 1) each,
-    /// all marked changed. When memory runs out, a WARNING line says so and
-    /// the record is left empty. A negative @p count is refused the same way.
-    /// Allocate the vertices before the triangles: the index width depends on
-    /// the vertex count.
-    void allocVertices(int32_t count);
+    /// all marked changed: every array, or those whose bit (1 << Attribute)
+    /// @p arrays sets, positions always; the others stay null. When memory runs
+    /// out, a WARNING line says so and the record is left empty. A negative
+    /// @p count is refused the same way. Allocate the vertices before the
+    /// triangles: the index width depends on the vertex count.
+    void allocVertices(int32_t count, uint32_t arrays = kAllAttributes);
     /// Replaces the triangle arrays with count triangles, drawn as one range;
     /// out of memory, the record is left empty with a WARNING line. The indices
     /// are 16-bit when option shortIndices is 1 and @p count and vertexCount are

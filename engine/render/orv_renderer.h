@@ -8,6 +8,8 @@ struct OrvGpuProgram;
 struct OrvImage;
 struct OrvLightData;
 struct OrvMeshData;
+struct OrvPackedDraw;
+struct OrvPackedMesh;
 struct OrvTextInfo;
 struct OrvTextureData;
 struct OrvWindowInfo;
@@ -221,6 +223,22 @@ class ORVANE_API OrvRenderer {
     /// it again when the units textured now are not those it was recorded
     /// with; nothing when it has none.
     virtual void callDisplayList(OrvMeshData* mesh) = 0;
+
+    /// Draws one draw of a packed mesh: its buffers are made and changed data
+    /// uploaded on the way where the driver has buffer objects (client memory
+    /// serves otherwise, or for a buffer that cannot be made); the arrays the
+    /// vertices carry are pointed at the draw's firstVertex and switched on,
+    /// with the texture coordinate set of each unit bindTexture gave a
+    /// texture. A draw reaching outside the mesh's vertices or indices, or with
+    /// an index size other than 2 or 4, draws nothing and writes a WARNING
+    /// line.
+    virtual void drawPackedElements(OrvPackedMesh* mesh, const OrvPackedDraw* draw) = 0;
+    /// Switches off the arrays drawPackedElements switched on and unbinds the
+    /// mesh's buffers.
+    virtual void unsetPackedArrays(OrvPackedMesh* mesh) = 0;
+    /// Frees the packed mesh's buffers and clears their names; nothing when
+    /// it has none.
+    virtual void destroyPackedBuffers(OrvPackedMesh* mesh) = 0;
 
     /// Switches the light on, first giving it the lowest free light unit
     /// (written into its unit) when it has none; nothing when every unit is

@@ -1,8 +1,11 @@
 // Building, checking and drawing one static batch. Counts are summed in 64
 // bits and checked against what one mesh record can hold before anything is
-// allocated; the record's own rule picks 16-bit indices only while every
-// vertex is reachable by them.
+// allocated. Each member's vertices are packed with what the batch sends,
+// welded and its triangles ordered for the vertex cache by meshoptimizer;
+// 16-bit indices serve every part of at most 65,535 vertices.
 #include "scene/orv_static_batch.h"
+
+#include <meshoptimizer.h>
 
 #include <cmath>
 #include <cstdio>
@@ -22,24 +25,28 @@
 namespace {
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// 16-bit indices reach this many vertices from a draw's first one.
+constexpr uint32_t kMax16BitVertices = 65535;
+constexpr int kPositionFloats = 3;
+constexpr int kNormalFloats = 3;
+constexpr int kColorFloats = 4;
+constexpr int kTexCoordFloats = 2;
 
 bool isIdentity(const float* m) {
     return std::memcmp(m, kIdentity, sizeof(kIdentity)) == 0;
 }
 
-// The matrix only moves: normals pass unchanged, without a rounding step,
-// and a position only gains the translation, as the full product would give.
-// A batch carries no texture coordinates, so a textured material's meshes
-// draw on their own.
-bool hasTexture(const OrvMaterial* material) {
+// Bit n set for each unit the material has a texture on.
+uint32_t texturedUnits(const OrvMaterial* material) {
+    uint32_t units = 0;
     for (int unit = 0; unit < OrvMaterial::kTextureSlots; ++unit) {
-        if (material->getTexture(unit) != nullptr) {
-            return true;
-        }
+        units |= material->getTexture(unit) != nullptr ? 1u << unit : 0u;
     }
-    return false;
+    return units;
 }
 
+// The matrix only moves: normals pass unchanged, without a rounding step,
+// and a position only gains the translation, as the full product would give.
 bool isTranslation(const float* m) {
     for (int at = 0; at < 12; ++at) {
         if (m[at] != kIdentity[at]) {
@@ -56,7 +63,10 @@ void transformPoint(const float* m, const float* p, float* out) {
 }
 
 // The inverse transpose of the upper 3 x 3, as cofactors: scaling by the
-// determinant does not matter, since the normal is normalised afterwards.
+// determinant does not matter, since the normal is normalised afterwards,
+// but its sign does. A mirroring matrix has a negative determinant, and its
+// cofactors alone would turn every normal inwards, where GL, transforming the
+// normals of the mesh drawn on its own, keeps them facing out.
 void normalMatrix(const float* m, float* n) {
     auto at = [m](int row, int column) { return m[4 * column + row]; };
     for (int row = 0; row < 3; ++row) {
@@ -64,6 +74,12 @@ void normalMatrix(const float* m, float* n) {
             const int r1 = (row + 1) % 3, r2 = (row + 2) % 3;
             const int c1 = (column + 1) % 3, c2 = (column + 2) % 3;
             n[3 * row + column] = at(r1, c1) * at(r2, c2) - at(r1, c2) * at(r2, c1);
+        }
+    }
+    const float determinant = at(0, 0) * n[0] + at(0, 1) * n[1] + at(0, 2) * n[2];
+    if (determinant < 0.0f) {
+        for (int k = 0; k < 9; ++k) {
+            n[k] = -n[k];
         }
     }
 }
@@ -84,12 +100,50 @@ void transformNormal(const float* n, const float* in, float* out) {
     out[3] = in[3];
 }
 
+// Fixed-function lighting reads the normals and not the colours (the
+// renderer keeps GL_COLOR_MATERIAL off); unlit drawing reads the colours and
+// not the normals. A GPU program may read either.
+bool sendsNormals(const OrvStaticBatchKey& key) {
+    const bool lit = key.states[OrvRenderer::STATE_LIGHTING] == 1;
+    return key.normalArray == 1 && (lit || key.programMaterialId != 0);
+}
+
+bool sendsColors(const OrvStaticBatchKey& key) {
+    const bool lit = key.states[OrvRenderer::STATE_LIGHTING] == 1;
+    return key.colorArray == 1 && (!lit || key.programMaterialId != 0);
+}
+
+// A mesh without an array the batch would send draws on its own, as its
+// record allows.
+bool hasSentArrays(const OrvMeshData* data, const OrvStaticBatchKey& key) {
+    if (!data->hasAttribute(OrvMeshData::POSITIONS) ||
+        (sendsNormals(key) && !data->hasAttribute(OrvMeshData::NORMALS)) ||
+        (sendsColors(key) && !data->hasAttribute(OrvMeshData::COLORS))) {
+        return false;
+    }
+    for (int unit = 0; unit < OrvPackedMesh::kTexCoordSets; ++unit) {
+        if ((key.textureUnits & (1u << unit)) != 0 &&
+            !data->hasAttribute(OrvMeshData::TEXCOORDS0 + unit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Three floats of a position: w divides out, as GL's own projection would.
+void storePosition(const float* p, float* out) {
+    const float scale = p[3] != 0.0f && p[3] != 1.0f ? 1.0f / p[3] : 1.0f;
+    out[0] = p[0] * scale;
+    out[1] = p[1] * scale;
+    out[2] = p[2] * scale;
+}
+
 }  // namespace
 
 bool OrvStaticBatchKey::operator==(const OrvStaticBatchKey& other) const {
     return std::memcmp(states, other.states, sizeof(states)) == 0 &&
            colorArray == other.colorArray && normalArray == other.normalArray &&
-           programMaterialId == other.programMaterialId;
+           programMaterialId == other.programMaterialId && textureUnits == other.textureUnits;
 }
 
 bool OrvStaticBatch::keyOf(OrvMesh* mesh, OrvStaticBatchKey* key) {
@@ -102,23 +156,20 @@ bool OrvStaticBatch::keyOf(OrvMesh* mesh, OrvStaticBatchKey* key) {
     key->colorArray = data->options[OrvMeshData::colorArray];
     key->normalArray = data->options[OrvMeshData::normalArray];
     key->programMaterialId = 0;
+    key->textureUnits = 0;
     OrvMaterialMgr* materials = OrvMaterialMgr::getInstance();
-    // Every range is looked at, past the first one with a program too: a
-    // textured range anywhere keeps the mesh out, since a batch carries no
-    // texture coordinates.
     for (int32_t range = 0; range < mesh->getRangeCount(); ++range) {
         const OrvMaterial* material = materials->findById(data->materialRanges[range].materialId);
         if (material == nullptr) {
             continue;
         }
-        if (hasTexture(material)) {
-            return false;
-        }
+        key->textureUnits |= texturedUnits(material);
         if (key->programMaterialId == 0 && material->getGpuShader() != nullptr) {
             key->programMaterialId = material->getId();
         }
     }
-    return key->programMaterialId == 0 || isIdentity(mesh->getTransform()->matrix.m);
+    return hasSentArrays(data, *key) &&
+           (key->programMaterialId == 0 || isIdentity(mesh->getTransform()->matrix.m));
 }
 
 OrvStaticBatch::OrvStaticBatch(const OrvStaticBatches* owner, const OrvStaticBatchKey& key,
@@ -130,12 +181,17 @@ OrvStaticBatch::OrvStaticBatch(const OrvStaticBatches* owner, const OrvStaticBat
       memberCapacity(0),
       ranges(nullptr),
       rangeCount(0),
-      meshData(nullptr),
+      parts(nullptr),
+      partCount(0),
+      draws(nullptr),
+      drawCount(0),
+      faceCount(0),
       stale(false),
       drawPending(false),
       culled(false) {
     members = capacity > 0 ? ORV_NEW Member[capacity] : nullptr;
     memberCapacity = members != nullptr ? capacity : 0;
+    packed.reset();
 }
 
 OrvStaticBatch::~OrvStaticBatch() {
@@ -174,12 +230,42 @@ int32_t OrvStaticBatch::drawnRanges(const Member& member) {
     return member.materialCount < built ? member.materialCount : built;
 }
 
+// What one build needs only while it runs: one member's packed vertices and
+// remap table, and every member's triangles as welded indices of its own.
+struct OrvStaticBatch::Scratch {
+    Scratch(uint32_t largest, int32_t stride, uint64_t faces)
+        : vertices(largest > 0 ? ORV_NEW float[static_cast<size_t>(largest) * stride] : nullptr),
+          remap(largest > 0 ? ORV_NEW uint32_t[largest] : nullptr),
+          indices(faces > 0 ? ORV_NEW uint32_t[3 * faces] : nullptr),
+          allocated((largest == 0 || (vertices != nullptr && remap != nullptr)) &&
+                    (faces == 0 || indices != nullptr)) {}
+    ~Scratch() {
+        if (vertices != nullptr) {
+            ORV_DELETE_ARRAY(vertices);
+        }
+        if (remap != nullptr) {
+            ORV_DELETE_ARRAY(remap);
+        }
+        if (indices != nullptr) {
+            ORV_DELETE_ARRAY(indices);
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    float* vertices;
+    uint32_t* remap;
+    uint32_t* indices;
+    bool allocated;
+};
+
 bool OrvStaticBatch::build() {
     releaseRecord();
     stale = false;
     uint64_t vertices = 0;
     uint64_t faces = 0;
-    if (!countGeometry(&vertices, &faces)) {
+    uint32_t largest = 0;
+    if (!countGeometry(&vertices, &faces, &largest)) {
         return false;
     }
     if (vertices > OrvMeshGeometry::kMaxVertices || faces > OrvMeshGeometry::kMaxFaces) {
@@ -190,7 +276,16 @@ bool OrvStaticBatch::build() {
                                      static_cast<unsigned long long>(faces));
         return false;
     }
-    if (!allocate(vertices, faces)) {
+    chooseLayout();
+    bool built = allocate(vertices, faces);
+    if (built) {
+        Scratch scratch(largest, packed.stride, faces);
+        built = scratch.allocated && weldMembers(scratch) && allocateIndices();
+        if (built) {
+            fillIndices(scratch);
+        }
+    }
+    if (!built) {
         OrvLog::getInstance()->write(OrvLog::WARNING,
                                      "OrvStaticBatch::build(): out of memory for %llu vertices "
                                      "and %llu triangles; its meshes draw one by one.",
@@ -199,19 +294,23 @@ bool OrvStaticBatch::build() {
         releaseRecord();
         return false;
     }
-    fillVertices();
-    fillTriangles();
-    chooseBuffers();
-    const OrvFloat4* positions = meshData->attributes[OrvMeshData::POSITIONS];
-    for (uint32_t v = 0; v < meshData->vertexCount; ++v) {
-        bounds.addPoint(positions[v][0], positions[v][1], positions[v][2]);
+    faceCount = static_cast<uint32_t>(faces);
+    for (uint32_t v = 0; v < packed.vertexCount; ++v) {
+        const float* p = packed.vertices + static_cast<size_t>(v) * packed.stride;
+        bounds.addPoint(p[0], p[1], p[2]);
     }
     return true;
 }
 
+bool OrvStaticBatch::drawsRange(const OrvMeshData* source, const OrvMaterialRange& own) {
+    return own.firstFace >= 0 && own.lastFace >= own.firstFace &&
+           static_cast<uint32_t>(own.lastFace) < source->faceCount &&
+           OrvMaterialMgr::getInstance()->findById(own.materialId) != nullptr;
+}
+
 // Takes each member's snapshot, sums what the members draw one by one and
 // lists the materials in the order they are first drawn.
-bool OrvStaticBatch::countGeometry(uint64_t* vertices, uint64_t* faces) {
+bool OrvStaticBatch::countGeometry(uint64_t* vertices, uint64_t* faces, uint32_t* largest) {
     uint64_t rangeTotal = 0;
     for (int32_t m = 0; m < memberCount; ++m) {
         if (members[m].mesh != nullptr) {
@@ -227,28 +326,28 @@ bool OrvStaticBatch::countGeometry(uint64_t* vertices, uint64_t* faces) {
                                      static_cast<unsigned long long>(rangeTotal));
         return false;
     }
-    OrvMaterialMgr* materials = OrvMaterialMgr::getInstance();
     for (int32_t m = 0; m < memberCount; ++m) {
         Member& member = members[m];
-        const OrvMaterialRange* own =
-            member.mesh != nullptr ? member.mesh->getMeshData()->materialRanges : nullptr;
+        const OrvMeshData* source = member.mesh != nullptr ? member.mesh->getMeshData() : nullptr;
         uint64_t memberFaces = 0;
         for (int32_t r = 0; r < drawnRanges(member); ++r) {
             // Ranges whose material the manager no longer knows are skipped,
             // as the mesh's own render skips them.
-            OrvMaterial* material = materials->findById(own[r].materialId);
-            if (material == nullptr || own[r].lastFace < own[r].firstFace) {
+            const OrvMaterialRange& own = source->materialRanges[r];
+            if (!drawsRange(source, own)) {
                 continue;
             }
-            memberFaces += static_cast<uint64_t>(own[r].lastFace - own[r].firstFace + 1);
-            if (rangeSlot(own[r].materialId) < 0) {
-                ranges[rangeCount++] = {own[r].materialId, material->getGpuShader(), material};
+            memberFaces += static_cast<uint64_t>(own.lastFace - own.firstFace + 1);
+            if (rangeSlot(own.materialId) < 0) {
+                OrvMaterial* material = OrvMaterialMgr::getInstance()->findById(own.materialId);
+                ranges[rangeCount++] = {own.materialId, material->getGpuShader(), material, 0, 0};
             }
         }
-        if (memberFaces > 0) {
+        if (memberFaces > 0 && source->vertexCount > 0) {
             member.firstVertex = static_cast<int64_t>(*vertices);
-            *vertices += member.mesh->getMeshData()->vertexCount;
+            *vertices += source->vertexCount;
             *faces += memberFaces;
+            *largest = source->vertexCount > *largest ? source->vertexCount : *largest;
         }
     }
     return true;
@@ -263,152 +362,246 @@ int32_t OrvStaticBatch::rangeSlot(int32_t materialId) const {
     return -1;
 }
 
-// Only positions, colours and normals are ever sent, so the texture
-// coordinate arrays stay unallocated.
-bool OrvStaticBatch::allocate(uint64_t vertices, uint64_t faces) {
-    meshData = ORV_NEW OrvMeshData();
-    if (meshData == nullptr) {
-        return false;
-    }
-    meshData->reset();
-    std::snprintf(meshData->name, sizeof(meshData->name), "static_batch_%d",
-                  memberCount > 0 && members[0].mesh != nullptr ? members[0].mesh->getId() : 0);
-    meshData->vertexCount = static_cast<uint32_t>(vertices);
-    for (int array = OrvMeshData::POSITIONS; array <= OrvMeshData::NORMALS; ++array) {
-        meshData->attributes[array] = vertices > 0 ? ORV_NEW OrvFloat4[vertices] : nullptr;
-        meshData->attributeDirty[array] = 1;
-        if (vertices > 0 && meshData->attributes[array] == nullptr) {
-            return false;
+// Positions first, then whatever else the draws read.
+void OrvStaticBatch::chooseLayout() {
+    int32_t floats = kPositionFloats;
+    auto place = [&floats](bool carried, int32_t size) {
+        if (!carried) {
+            return OrvPackedMesh::kAbsent;
         }
+        floats += size;
+        return floats - size;
+    };
+    packed.normalOffset = place(sendsNormals(key), kNormalFloats);
+    packed.colorOffset = place(sendsColors(key), kColorFloats);
+    for (int unit = 0; unit < OrvPackedMesh::kTexCoordSets; ++unit) {
+        packed.texCoordOffsets[unit] =
+            place((key.textureUnits & (1u << unit)) != 0, kTexCoordFloats);
     }
-    meshData->allocFaces(static_cast<int32_t>(faces));
-    meshData->materialRanges = rangeCount > 0 ? ORV_NEW OrvMaterialRange[rangeCount] : nullptr;
-    meshData->indicesDirty = 1;
-    return faces == 0 ||
-           (meshData->indexArray() != nullptr && meshData->faceMaterialIds != nullptr &&
-            meshData->materialRanges != nullptr);
+    packed.stride = floats;
 }
 
-void OrvStaticBatch::fillVertices() {
+// Room for every vertex before welding; the welded ones fill its start.
+bool OrvStaticBatch::allocate(uint64_t vertices, uint64_t faces) {
+    std::snprintf(packed.name, sizeof(packed.name), "static_batch_%d",
+                  memberCount > 0 && members[0].mesh != nullptr ? members[0].mesh->getId() : 0);
+    const uint64_t floats = vertices * static_cast<uint64_t>(packed.stride);
+    packed.vertices = floats > 0 ? ORV_NEW float[floats] : nullptr;
+    parts = memberCount > 0 ? ORV_NEW Part[memberCount] : nullptr;
+    return (floats == 0 || packed.vertices != nullptr) && (memberCount == 0 || parts != nullptr) &&
+           (faces == 0 || rangeCount > 0);
+}
+
+// Member by member: its vertices packed as the batch sends them, the equal
+// ones welded, the rest copied behind the members before it.
+bool OrvStaticBatch::weldMembers(Scratch& scratch) {
+    const size_t vertexSize = static_cast<size_t>(packed.stride) * sizeof(float);
+    uint64_t indexCursor = 0;
     for (int32_t m = 0; m < memberCount; ++m) {
-        const Member& member = members[m];
+        Member& member = members[m];
         if (member.firstVertex < 0) {
             continue;
         }
-        const OrvMeshData* source = member.mesh->getMeshData();
-        const size_t bytes = source->vertexCount * sizeof(OrvFloat4);
-        OrvFloat4* const* target = meshData->attributes;
-        std::memcpy(target[OrvMeshData::COLORS] + member.firstVertex,
-                    source->attributes[OrvMeshData::COLORS], bytes);
-        if (isTranslation(member.matrix)) {
-            std::memcpy(target[OrvMeshData::NORMALS] + member.firstVertex,
-                        source->attributes[OrvMeshData::NORMALS], bytes);
-            translatePositions(member, source);
-        } else {
-            transformVertices(member, source);
+        const uint32_t sourceVertices = member.mesh->getMeshData()->vertexCount;
+        packMember(member, scratch.vertices);
+        uint32_t* own = scratch.indices + indexCursor;
+        const uint32_t indexCount = gatherIndices(member, own);
+        const size_t unique = meshopt_generateVertexRemap(
+            scratch.remap, own, indexCount, scratch.vertices, sourceVertices, vertexSize);
+        member.firstVertex = packed.vertexCount;
+        member.vertexCount = static_cast<uint32_t>(unique);
+        member.firstIndex = indexCursor;
+        meshopt_remapVertexBuffer(packed.vertices + packed.vertexCount * packed.stride,
+                                  scratch.vertices, sourceVertices, vertexSize, scratch.remap);
+        meshopt_remapIndexBuffer(own, own, indexCount, scratch.remap);
+        addToPart(m, member.vertexCount);
+        packed.vertexCount += member.vertexCount;
+        indexCursor += indexCount;
+    }
+    packed.verticesDirty = 1;
+    return true;
+}
+
+void OrvStaticBatch::packMember(const Member& member, float* out) const {
+    const OrvMeshData* source = member.mesh->getMeshData();
+    OrvFloat4* const* from = source->attributes;
+    const bool moves = isTranslation(member.matrix);
+    float normalRows[9];
+    normalMatrix(member.matrix, normalRows);
+    for (uint32_t v = 0; v < source->vertexCount; ++v) {
+        float* to = out + static_cast<size_t>(v) * packed.stride;
+        float point[4];
+        transformPoint(member.matrix, from[OrvMeshData::POSITIONS][v], point);
+        storePosition(point, to);
+        if (packed.normalOffset != OrvPackedMesh::kAbsent) {
+            float normal[4];
+            if (moves) {
+                std::memcpy(normal, from[OrvMeshData::NORMALS][v], sizeof(normal));
+            } else {
+                transformNormal(normalRows, from[OrvMeshData::NORMALS][v], normal);
+            }
+            std::memcpy(to + packed.normalOffset, normal, kNormalFloats * sizeof(float));
+        }
+        if (packed.colorOffset != OrvPackedMesh::kAbsent) {
+            std::memcpy(to + packed.colorOffset, from[OrvMeshData::COLORS][v],
+                        kColorFloats * sizeof(float));
+        }
+        for (int unit = 0; unit < OrvPackedMesh::kTexCoordSets; ++unit) {
+            if (packed.texCoordOffsets[unit] != OrvPackedMesh::kAbsent) {
+                std::memcpy(to + packed.texCoordOffsets[unit],
+                            from[OrvMeshData::TEXCOORDS0 + unit][v],
+                            kTexCoordFloats * sizeof(float));
+            }
         }
     }
 }
 
-void OrvStaticBatch::translatePositions(const Member& member, const OrvMeshData* source) {
-    const float* t = member.matrix + 12;
-    const OrvFloat4* from = source->attributes[OrvMeshData::POSITIONS];
-    OrvFloat4* to = meshData->attributes[OrvMeshData::POSITIONS] + member.firstVertex;
-    for (uint32_t v = 0; v < source->vertexCount; ++v) {
-        const float w = from[v][3];
-        to[v][0] = from[v][0] + t[0] * w;
-        to[v][1] = from[v][1] + t[1] * w;
-        to[v][2] = from[v][2] + t[2] * w;
-        to[v][3] = w;
+// The member's drawn triangles, range by range. A triangle with an index
+// past the member's vertices becomes a point at its first vertex, which
+// draws nothing, as a triangle with such an index draws nothing on its own.
+uint32_t OrvStaticBatch::gatherIndices(const Member& member, uint32_t* out) const {
+    const OrvMeshData* source = member.mesh->getMeshData();
+    uint32_t count = 0;
+    for (int32_t r = 0; r < drawnRanges(member); ++r) {
+        const OrvMaterialRange& own = source->materialRanges[r];
+        if (!drawsRange(source, own)) {
+            continue;
+        }
+        for (int32_t f = own.firstFace; f <= own.lastFace; ++f) {
+            uint32_t corner[3];
+            bool inside = true;
+            for (size_t k = 0; k < 3; ++k) {
+                corner[k] = source->indexAt(3 * static_cast<size_t>(f) + k);
+                inside = inside && corner[k] < source->vertexCount;
+            }
+            for (size_t k = 0; k < 3; ++k) {
+                out[count++] = inside ? corner[k] : 0;
+            }
+        }
     }
+    return count;
 }
 
-void OrvStaticBatch::transformVertices(const Member& member, const OrvMeshData* source) {
-    float normalRows[9];
-    normalMatrix(member.matrix, normalRows);
-    OrvFloat4* positions = meshData->attributes[OrvMeshData::POSITIONS] + member.firstVertex;
-    OrvFloat4* normals = meshData->attributes[OrvMeshData::NORMALS] + member.firstVertex;
-    for (uint32_t v = 0; v < source->vertexCount; ++v) {
-        transformPoint(member.matrix, source->attributes[OrvMeshData::POSITIONS][v], positions[v]);
-        transformNormal(normalRows, source->attributes[OrvMeshData::NORMALS][v], normals[v]);
+// A member starts a new part when its vertices would take the part past
+// what 16-bit indices reach; a member larger than that is a part alone,
+// with 32-bit indices.
+void OrvStaticBatch::addToPart(int32_t member, uint32_t vertices) {
+    Part* part = partCount > 0 ? &parts[partCount - 1] : nullptr;
+    if (part == nullptr ||
+        (part->vertexCount > 0 &&
+         static_cast<uint64_t>(part->vertexCount) + vertices > kMax16BitVertices)) {
+        part = &parts[partCount++];
+        *part = {member, member, packed.vertexCount, 0, 0};
     }
+    part->endMember = member + 1;
+    part->vertexCount += vertices;
+    part->faces += static_cast<uint64_t>(members[member].mesh->getMeshData()->faceCount);
+}
+
+// One draw per range and part at most; each part's indices as wide as it
+// needs, every draw starting at a multiple of its index size.
+bool OrvStaticBatch::allocateIndices() {
+    const uint64_t drawsAtMost = static_cast<uint64_t>(rangeCount) * partCount;
+    uint64_t bytes = 0;
+    for (int32_t p = 0; p < partCount; ++p) {
+        const uint64_t size = parts[p].vertexCount <= kMax16BitVertices ? 2 : 4;
+        bytes += 3 * parts[p].faces * size;
+    }
+    bytes += 2 * drawsAtMost;
+    draws = drawsAtMost > 0 ? ORV_NEW OrvPackedDraw[drawsAtMost] : nullptr;
+    packed.indices = bytes > 0 ? ORV_NEW uint8_t[bytes] : nullptr;
+    packed.indexBytes = packed.indices != nullptr ? bytes : 0;
+    return (drawsAtMost == 0 || draws != nullptr) && (bytes == 0 || packed.indices != nullptr);
 }
 
 // Material by material, each member's triangles of that material in member
 // order: within one draw the triangles meet the depth test in the order the
 // meshes would draw them one by one.
-void OrvStaticBatch::fillTriangles() {
-    uint32_t face = 0;
+void OrvStaticBatch::fillIndices(Scratch& scratch) {
+    size_t byte = 0;
     for (int32_t r = 0; r < rangeCount; ++r) {
-        const int32_t first = static_cast<int32_t>(face);
-        for (int32_t m = 0; m < memberCount; ++m) {
-            if (members[m].firstVertex >= 0) {
-                appendTriangles(members[m], ranges[r].materialId, &face);
-            }
-        }
-        meshData->materialRanges[r] = {first, static_cast<int32_t>(face) - 1, ranges[r].materialId,
-                                       0, 0};
-    }
-}
-
-void OrvStaticBatch::appendTriangles(const Member& member, int32_t materialId, uint32_t* face) {
-    const OrvMeshData* source = member.mesh->getMeshData();
-    const uint32_t base = static_cast<uint32_t>(member.firstVertex);
-    const bool wide = meshData->has32BitIndices();
-    for (int32_t r = 0; r < drawnRanges(member); ++r) {
-        const OrvMaterialRange& own = source->materialRanges[r];
-        if (own.materialId != materialId) {
-            continue;
-        }
-        for (int32_t f = own.firstFace; f <= own.lastFace; ++f, ++*face) {
-            for (size_t k = 0; k < 3; ++k) {
-                const uint32_t index = base + source->indexAt(3 * static_cast<size_t>(f) + k);
-                const size_t at = 3 * static_cast<size_t>(*face) + k;
-                if (wide) {
-                    meshData->indices32[at] = index;
-                } else {
-                    meshData->indices16[at] = static_cast<uint16_t>(index);
+        ranges[r].firstDraw = drawCount;
+        for (int32_t p = 0; p < partCount; ++p) {
+            const Part& part = parts[p];
+            const int32_t size = part.vertexCount <= kMax16BitVertices ? 2 : 4;
+            byte = (byte + size - 1) / size * size;
+            OrvPackedDraw draw = {part.firstVertex, part.vertexCount, byte, 0, size};
+            for (int32_t m = part.firstMember; m < part.endMember; ++m) {
+                if (members[m].firstVertex >= 0) {
+                    const uint32_t base =
+                        static_cast<uint32_t>(members[m].firstVertex) - part.firstVertex;
+                    appendTriangles(members[m], ranges[r].materialId, scratch, base, &draw);
                 }
             }
-            meshData->faceMaterialIds[*face] = materialId;
+            if (draw.indexCount > 0) {
+                draws[drawCount++] = draw;
+                byte += static_cast<size_t>(draw.indexCount) * size;
+            }
         }
+        ranges[r].drawCount = drawCount - ranges[r].firstDraw;
     }
+    packed.indicesDirty = 1;
 }
 
-// Buffer objects when the driver has them: a position buffer that can be
-// made says so. Making it binds it, so the binding is undone for the client
-// arrays drawn next.
-void OrvStaticBatch::chooseBuffers() {
-    meshData->setOption(OrvMeshData::colorArray, key.colorArray);
-    meshData->setOption(OrvMeshData::normalArray, key.normalArray);
-    OrvRenderer* renderer = OrvRenderer::getInstance();
-    if (renderer == nullptr || meshData->faceCount == 0) {
-        return;
+// Each run of the member's triangles of that material is ordered for the
+// vertex cache on its own, so that no triangle moves past another member's.
+void OrvStaticBatch::appendTriangles(const Member& member, int32_t materialId, Scratch& scratch,
+                                     uint32_t base, OrvPackedDraw* draw) {
+    const OrvMeshData* source = member.mesh->getMeshData();
+    uint32_t* run = scratch.indices + member.firstIndex;
+    for (int32_t r = 0; r < drawnRanges(member); ++r) {
+        const OrvMaterialRange& own = source->materialRanges[r];
+        if (!drawsRange(source, own)) {
+            continue;
+        }
+        const size_t count = 3 * static_cast<size_t>(own.lastFace - own.firstFace + 1);
+        if (own.materialId == materialId) {
+            meshopt_optimizeVertexCache(run, run, count, member.vertexCount);
+            uint8_t* to = packed.indices + draw->indexOffset +
+                          static_cast<size_t>(draw->indexCount) * draw->indexSize;
+            for (size_t k = 0; k < count; ++k) {
+                const uint32_t index = base + run[k];
+                if (draw->indexSize == 2) {
+                    const uint16_t narrow = static_cast<uint16_t>(index);
+                    std::memcpy(to + 2 * k, &narrow, sizeof(narrow));
+                } else {
+                    std::memcpy(to + 4 * k, &index, sizeof(index));
+                }
+            }
+            draw->indexCount += static_cast<uint32_t>(count);
+        }
+        run += count;
     }
-    if (renderer->createVBO(meshData, OrvMeshData::POSITIONS) == 0) {
-        meshData->setOption(OrvMeshData::bufferObjects, 1);
-    }
-    renderer->bindVBO(nullptr, OrvMeshData::POSITIONS);
 }
 
 void OrvStaticBatch::releaseRecord() {
-    if (meshData != nullptr) {
-        OrvRenderer* renderer = OrvRenderer::getInstance();
-        if (renderer != nullptr) {
-            for (int array = 0; array < OrvMeshData::kAttributeCount; ++array) {
-                renderer->destroyVBO(meshData, array);
-            }
-            renderer->destroyIBO(meshData);
-        }
-        meshData->releaseArrays();
-        ORV_DELETE(meshData);
-        meshData = nullptr;
+    OrvRenderer* renderer = OrvRenderer::getInstance();
+    if (renderer != nullptr) {
+        renderer->destroyPackedBuffers(&packed);
     }
+    if (packed.vertices != nullptr) {
+        ORV_DELETE_ARRAY(packed.vertices);
+    }
+    if (packed.indices != nullptr) {
+        ORV_DELETE_ARRAY(packed.indices);
+    }
+    packed.reset();
     if (ranges != nullptr) {
         ORV_DELETE_ARRAY(ranges);
         ranges = nullptr;
     }
     rangeCount = 0;
+    if (parts != nullptr) {
+        ORV_DELETE_ARRAY(parts);
+        parts = nullptr;
+    }
+    partCount = 0;
+    if (draws != nullptr) {
+        ORV_DELETE_ARRAY(draws);
+        draws = nullptr;
+    }
+    drawCount = 0;
+    faceCount = 0;
     bounds.setEmpty();
 }
 
@@ -487,7 +680,7 @@ void OrvStaticBatch::beginFrame() {
         Range& range = ranges[r];
         range.material = materials->findById(range.materialId);
         if (range.material == nullptr || range.material->getGpuShader() != range.program ||
-            hasTexture(range.material)) {
+            (texturedUnits(range.material) & ~key.textureUnits) != 0) {
             stale = true;
         }
     }
@@ -519,40 +712,27 @@ bool OrvStaticBatch::drawFrom(const OrvMesh*) {
 }
 
 // The vertices are in world space already, so only the camera's view is
-// loaded; then the shared render states and one draw per material.
+// loaded; then the shared render states and the draws of each material.
 void OrvStaticBatch::draw() {
     OrvRenderer* renderer = OrvRenderer::getInstance();
-    if (renderer == nullptr || meshData == nullptr || meshData->faceCount == 0) {
+    if (renderer == nullptr || drawCount == 0) {
         return;
     }
     renderer->loadViewMatrix();
     renderer->applyRenderStates(key.states);
-    const bool buffers = meshData->options[OrvMeshData::bufferObjects] == 1;
-    if (buffers) {
-        renderer->setVertexBuffers(meshData);
-    } else {
-        renderer->setVertexArrays(meshData);
-    }
     for (int32_t r = 0; r < rangeCount; ++r) {
         OrvMaterial* material = ranges[r].material;
         if (material == nullptr) {
             continue;
         }
-        meshData->firstFace = meshData->materialRanges[r].firstFace;
-        meshData->lastFace = meshData->materialRanges[r].lastFace;
-        meshData->currentRange = r;
         material->apply();
         material->bindShader();
-        if (buffers) {
-            renderer->drawElementsVBO(meshData);
-        } else {
-            renderer->drawElements(meshData);
+        material->bindTextures();
+        for (int32_t d = ranges[r].firstDraw; d < ranges[r].firstDraw + ranges[r].drawCount; ++d) {
+            renderer->drawPackedElements(&packed, &draws[d]);
         }
+        material->unbindTextures();
         material->unbindShader();
     }
-    if (buffers) {
-        renderer->unsetVertexBuffers(meshData);
-    } else {
-        renderer->unsetVertexArrays(meshData);
-    }
+    renderer->unsetPackedArrays(&packed);
 }

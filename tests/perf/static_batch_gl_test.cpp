@@ -79,8 +79,35 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         Case{"material_colour_changed", 1000, 3,
              [](OrvScene*, OrvBoxField& f) { f.materials()[1]->setDiffuse(kOrange); }},
-        Case{"past_65535_vertices", 3000, 1, [](OrvScene*, OrvBoxField&) {}}),
+        Case{"past_65535_vertices", 3000, 1, [](OrvScene*, OrvBoxField&) {}},
+        // The batch is built again with the checker's coordinates.
+        Case{"textured", 1000, 3,
+             [](OrvScene*, OrvBoxField& f) { ASSERT_NE(f.addTexture(), nullptr); }}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.label); });
+
+// Boxes mirrored across one axis, or across one and stretched along
+// another, batched with their world matrices: their normals must face out of
+// the box as GL turns them for a box drawn on its own, and their faces keep
+// the winding the mirror gives them.
+TEST_F(DemoBatchTest, MirroredBoxesLookTheSameBatched) {
+    OrvScene* scene = demo.getScene();
+    OrvBoxField field(scene, 1000, 3);
+    const OrvVector4 mirrors[] = {
+        {1.0f, 1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 1.0f, 0.0f}, {1.0f, 1.5f, -1.0f, 0.0f}};
+    for (size_t b = 0; b < field.boxes().size(); ++b) {
+        field.boxes()[b]->setScale(&mirrors[b % 3]);
+    }
+    markAllStatic();
+    frame();
+    ASSERT_GE(scene->buildStaticBatches(), 1000);
+    const OrvPicture batched = frame();
+    scene->releaseStaticBatches();
+    const OrvPicture plain = frame();
+    ASSERT_GT(plain.countNot(26, 26, 26, 2), 10000) << "a picture of nothing proves nothing";
+    EXPECT_TRUE(picturesMatch(batched, plain));
+    batched.keep("batched_mirrored");
+    plain.keep("plain_mirrored");
+}
 
 // Batches in GL buffers, left built until the engine stops: frames after the
 // first upload allocate nothing, and the stop leaves no block behind.

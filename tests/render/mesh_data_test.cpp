@@ -71,6 +71,29 @@ TEST_F(MeshDataTest, AllocVerticesFillsEveryArrayWithUnitW) {
     }
 }
 
+// A record filled with a choice of arrays has exactly those, positions
+// always, and says so; the arrays left out stay null and unmarked.
+TEST_F(MeshDataTest, AllocVerticesWithAChoiceAllocatesOnlyThoseArrays) {
+    const uint32_t normals = 1u << OrvMeshData::NORMALS;
+    const uint32_t set1 = 1u << (OrvMeshData::TEXCOORDS0 + 1);
+    for (uint32_t arrays : {0u, normals, normals | set1, OrvMeshData::kAllAttributes}) {
+        mesh->releaseArrays();
+        std::memset(mesh->attributeDirty, 0, sizeof(mesh->attributeDirty));
+        mesh->allocVertices(4, arrays);
+        ASSERT_EQ(mesh->vertexCount, 4u) << arrays;
+        for (int a = 0; a < OrvMeshData::kAttributeCount; ++a) {
+            const bool wanted = a == OrvMeshData::POSITIONS || (arrays & (1u << a)) != 0;
+            EXPECT_EQ(mesh->hasAttribute(a), wanted) << arrays << " " << a;
+            EXPECT_EQ(mesh->attributeDirty[a], wanted ? 1 : 0) << arrays << " " << a;
+            if (wanted) {
+                EXPECT_EQ(mesh->attributes[a][3][3], 1.0f) << arrays << " " << a;
+            }
+        }
+    }
+    EXPECT_FALSE(mesh->hasAttribute(-1));
+    EXPECT_FALSE(mesh->hasAttribute(OrvMeshData::kAttributeCount));
+}
+
 TEST_F(MeshDataTest, SixteenBitIndicesOnlyWhileTrianglesAndVerticesFit) {
     struct Case {
         int shortIndices;

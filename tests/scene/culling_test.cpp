@@ -175,7 +175,7 @@ TEST_F(RegionBatchTest, RegionsOnlyWhileTheSceneCulls) {
     OrvBounds all;
     for (int32_t b = 0; b < regions; ++b) {
         const OrvStaticBatch* batch = batches()->getBatch(b);
-        EXPECT_LE(batch->getMeshData()->vertexCount, OrvStaticBatches::kRegionVertices);
+        EXPECT_LE(batch->getPackedMesh()->vertexCount, OrvStaticBatches::kRegionVertices);
         EXPECT_FALSE(batch->getBounds()->isEmpty());
         all.addBounds(*batch->getBounds());
     }
@@ -202,7 +202,7 @@ TEST_F(RegionBatchTest, BatchesOutOfViewAreSkipped) {
     scene->buildStaticBatches();
     recorder.clear();
     bench->frame(kFrameSeconds);
-    const int draws = recorder.count("drawElements") + recorder.count("drawElementsVBO");
+    const int draws = recorder.count("drawPackedElements");
     EXPECT_GE(draws, 1);
     EXPECT_LT(draws, batches()->getBatchCount());
     EXPECT_GT(scene->getCulledCount(), 0);

@@ -5,6 +5,8 @@
 // behind.
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -49,16 +51,18 @@ class StaticBatchTest : public OrvEngineTest {
     const OrvStaticBatches* batches() const { return scene()->getStaticBatches(); }
     OrvMesh* box(int index) const { return bench->field().boxes()[index]; }
 
-    // Draw calls of one frame, on either vertex-array path.
+    // Draw calls of one frame, on either vertex-array path and through
+    // batches.
     int frameDraws() {
         recorder.clear();
         bench->frame(kFrameSeconds);
-        return recorder.count("drawElements") + recorder.count("drawElementsVBO");
+        return recorder.count("drawElements") + recorder.count("drawElementsVBO") +
+               recorder.count("drawPackedElements");
     }
     uint32_t batchedFaces() const {
         uint32_t faces = 0;
         for (int32_t b = 0; b < batches()->getBatchCount(); ++b) {
-            faces += batches()->getBatch(b)->getMeshData()->faceCount;
+            faces += batches()->getBatch(b)->getFaceCount();
         }
         return faces;
     }
@@ -100,7 +104,7 @@ TEST_F(StaticBatchTest, CameraThenLightsThenObjects) {
     frameDraws();
     const int view = firstCall("lookAt");
     const int light = firstCall("enableLight");
-    const int draw = firstCall("drawElementsVBO");
+    const int draw = firstCall("drawPackedElements");
     ASSERT_GE(view, 0);
     EXPECT_LT(view, light);
     EXPECT_LT(light, draw);
@@ -154,13 +158,15 @@ TEST_F(StaticBatchTest, ChangesTakeABoxOutOrBuildTheBatchAgain) {
              OrvSceneNodeMgr::getInstance()->destroyNode(t.bench->field().materials()[1]);
          },
          -1, -12 * 50, 1},
-        // Last: the field keeps its materials, and so the texture, for later rows.
+        // The textured material's boxes make a batch of their own, with
+        // texture coordinates. Last: the field keeps its materials, and so
+        // the texture, for later rows.
         {"material textured",
          [](StaticBatchTest& t) {
              OrvTexture* texture = OrvTextureMgr::getInstance()->createTexture("batch_checker");
              t.bench->field().materials()[1]->setTexture(0, texture);
          },
-         49, -12 * 50, 1},
+         0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -179,18 +185,19 @@ TEST_F(StaticBatchTest, ChangesTakeABoxOutOrBuildTheBatchAgain) {
 }
 
 // A box at the origin (a program's material batches only there) with two
-// material ranges: a textured range keeps it out wherever it stands.
-TEST_F(StaticBatchTest, ATexturedRangeKeepsAMeshOutAfterAProgramRange) {
+// material ranges: a textured range batches too, and the batch carries the
+// coordinates of the textured unit only when a range textures it. The boxes
+// are lit, so the batch carries normals, and send no colour array.
+TEST_F(StaticBatchTest, ATexturedRangeBatchesWithItsCoordinatesBesideAProgramRange) {
     struct Case {
         const char* label;
         bool programFirst;
         bool textured;
-        int batched;
     };
     const Case cases[] = {
-        {"program, plain", true, false, 1},
-        {"program, textured", true, true, 0},
-        {"textured, program", false, true, 0},
+        {"program, plain", true, false},
+        {"program, textured", true, true},
+        {"textured, program", false, true},
     };
     const OrvVector4 origin{0.0f, 0.0f, 0.0f, 1.0f};
     for (const Case& c : cases) {
@@ -211,9 +218,41 @@ TEST_F(StaticBatchTest, ATexturedRangeKeepsAMeshOutAfterAProgramRange) {
         box(0)->setMaterial(c.programFirst ? other : programmed, 6, -1);
         box(0)->setStatic(1);
         bench->frame(kFrameSeconds);
-        EXPECT_EQ(scene()->buildStaticBatches(), c.batched);
+        EXPECT_EQ(scene()->buildStaticBatches(), 1);
+        EXPECT_EQ(frameDraws(), 2);
+        ASSERT_NE(box(0)->getStaticBatch(), nullptr) << "after a frame";
+        const OrvPackedMesh* packed = batches()->getBatch(0)->getPackedMesh();
+        EXPECT_EQ(packed->texCoordOffsets[0] != OrvPackedMesh::kAbsent, c.textured);
+        EXPECT_EQ(packed->texCoordOffsets[1], OrvPackedMesh::kAbsent);
+        EXPECT_NE(packed->normalOffset, OrvPackedMesh::kAbsent);
+        EXPECT_EQ(packed->colorOffset, OrvPackedMesh::kAbsent);
+        bench.reset();
+    }
+}
+
+// A batch reads each member's positions, and of the lit boxes their normals
+// but not their colours: a mesh filled without an array the batch reads
+// draws on its own instead of being read through the missing array, and one
+// without an array the batch does not read batches as before.
+TEST_F(StaticBatchTest, AMeshLackingAnArrayABatchReadsDrawsOnItsOwn) {
+    struct Case {
+        int array;
+        bool batched;
+    };
+    for (const Case& c : {Case{OrvMeshData::POSITIONS, false}, Case{OrvMeshData::COLORS, true},
+                          Case{OrvMeshData::NORMALS, false}}) {
+        SCOPED_TRACE(c.array);
+        bench = std::make_unique<OrvBenchScene>(10, 1);
+        bench->frame(kFrameSeconds);
+        OrvMeshData* data = box(4)->getMeshData();
+        ORV_DELETE_ARRAY(data->attributes[c.array]);
+        data->attributes[c.array] = nullptr;
+        markStatic(bench->field());
+        EXPECT_EQ(scene()->buildStaticBatches(), c.batched ? 10 : 9);
+        EXPECT_EQ(box(4)->getStaticBatch() != nullptr, c.batched);
+        EXPECT_NE(box(5)->getStaticBatch(), nullptr);
         frameDraws();
-        EXPECT_EQ(box(0)->getStaticBatch() != nullptr, c.batched == 1) << "after a frame";
+        EXPECT_EQ(batchedFaces(), 12u * (c.batched ? 10 : 9));
         bench.reset();
     }
 }
@@ -272,23 +311,63 @@ TEST_F(StaticBatchTest, AMemberChangedAndDrawnWithoutAnUpdateIsNotDrawnFromTheBa
     }
 }
 
-TEST_F(StaticBatchTest, IndicesWidenPast65535Vertices) {
+// The largest index of each draw, widened, read from the packed indices.
+uint32_t largestIndex(const OrvPackedMesh* packed, const OrvPackedDraw* draw) {
+    uint32_t largest = 0;
+    for (uint32_t k = 0; k < draw->indexCount; ++k) {
+        const uint8_t* at = packed->indices + draw->indexOffset + k * draw->indexSize;
+        uint32_t index = 0;
+        if (draw->indexSize == 2) {
+            uint16_t narrow = 0;
+            std::memcpy(&narrow, at, sizeof(narrow));
+            index = narrow;
+        } else {
+            std::memcpy(&index, at, sizeof(index));
+        }
+        largest = std::max(largest, index);
+    }
+    return largest;
+}
+
+// A box's 36 vertices weld into 24, four to a side: 2,730 boxes hold 65,520
+// vertices and draw in one part, 2,731 in two, each with 16-bit indices
+// counted from the part's first vertex. A single mesh of more than 65,535
+// welded vertices is a part alone with 32-bit indices.
+TEST_F(StaticBatchTest, IndicesStay16BitInPartsOf65535Vertices) {
     struct Case {
         int boxes;
-        int format;
+        int segments;
+        uint32_t fewestVertices;
+        uint32_t mostVertices;
+        int draws;
+        int indexSize;
     };
-    // A box has 36 vertices: 1,820 boxes hold 65,520, 1,821 hold 65,556.
     for (const Case& c :
-         {Case{1820, OrvMeshData::INDICES_16}, Case{1821, OrvMeshData::INDICES_32}}) {
-        makeScene(c.boxes, 1);
-        const OrvMeshData* data = batches()->getBatch(0)->getMeshData();
-        EXPECT_EQ(data->vertexCount, 36u * c.boxes);
-        EXPECT_EQ(data->indexFormat, c.format) << c.boxes;
-        uint32_t largest = 0;
-        for (size_t at = 0; at < 3 * static_cast<size_t>(data->faceCount); ++at) {
-            largest = std::max(largest, data->indexAt(at));
+         {Case{2730, 2, 24u * 2730, 24u * 2730, 1, 2}, Case{2731, 2, 24u * 2731, 24u * 2731, 2, 2},
+          Case{1, 106, 65536, 6u * 106 * 106, 1, 4}}) {
+        SCOPED_TRACE(c.boxes);
+        bench = std::make_unique<OrvBenchScene>(c.boxes, 1);
+        if (c.segments != 2) {
+            box(0)->createBox(1.0f, 1.0f, 1.0f, c.segments, c.segments, c.segments);
+            box(0)->setMaterial(bench->field().materials()[0], 0, -1);
+            bench->frame(kFrameSeconds);
         }
-        EXPECT_EQ(largest, data->vertexCount - 1);
+        markStatic(bench->field());
+        ASSERT_EQ(scene()->buildStaticBatches(), c.boxes);
+        const OrvStaticBatch* batch = batches()->getBatch(0);
+        const OrvPackedMesh* packed = batch->getPackedMesh();
+        EXPECT_GE(packed->vertexCount, c.fewestVertices);
+        EXPECT_LE(packed->vertexCount, c.mostVertices);
+        ASSERT_EQ(batch->getDrawCount(), c.draws);
+        uint32_t drawn = 0;
+        for (int32_t d = 0; d < batch->getDrawCount(); ++d) {
+            const OrvPackedDraw* draw = batch->getDraw(d);
+            EXPECT_EQ(draw->indexSize, c.indexSize);
+            EXPECT_EQ(draw->firstVertex, drawn);
+            EXPECT_EQ(largestIndex(packed, draw), draw->vertexCount - 1);
+            drawn += draw->vertexCount;
+        }
+        EXPECT_EQ(drawn, packed->vertexCount);
         bench.reset();
     }
 }
@@ -326,8 +405,12 @@ rlim_t addressSpace() {
 }
 
 // In a child process whose address space is capped 1 MiB above what it
-// uses: each of the batch's arrays of 72,000 vertices needs more.
+// uses: the batch's vertices, 72,000 of six floats before welding, need
+// more. The child is a process of its own, not a fork, so that no heap freed
+// by earlier tests holds room for them.
 TEST_F(StaticBatchTest, NoMemoryForTheBatchDrawsOneByOne) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr int kBoxes = 2000;
     bench = std::make_unique<OrvBenchScene>(kBoxes, 1);
     markStatic(bench->field());
@@ -350,6 +433,7 @@ TEST_F(StaticBatchTest, NoMemoryForTheBatchDrawsOneByOne) {
             std::exit(fine ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(StaticBatchTest, NothingStaticChangesNoCall) {
@@ -373,7 +457,7 @@ TEST_F(StaticBatchTest, ReleasingTheBatchesFreesEveryBlockAndBuffer) {
     recorder.clear();
     scene()->releaseStaticBatches();
     EXPECT_EQ(OrvMemoryAllocator::trackedBlockCount(), blocks);
-    EXPECT_EQ(recorder.count("destroyIBO"), 1);
+    EXPECT_EQ(recorder.count("destroyPackedBuffers"), 1);
     EXPECT_EQ(frameDraws(), 200);
 }
 

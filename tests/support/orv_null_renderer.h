@@ -54,6 +54,9 @@ class OrvNullRenderer : public OrvRenderer {
     void compileDisplayList(OrvMeshData*) override {}
     void deleteDisplayList(OrvMeshData*) override {}
     void callDisplayList(OrvMeshData*) override {}
+    void drawPackedElements(OrvPackedMesh*, const OrvPackedDraw*) override {}
+    void unsetPackedArrays(OrvPackedMesh*) override {}
+    void destroyPackedBuffers(OrvPackedMesh*) override {}
 
     void enableLight(OrvLightData*) override {}
     void disableLight(OrvLightData*) override {}

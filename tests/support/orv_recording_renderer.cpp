@@ -6,6 +6,7 @@
 #include "render/orv_gpu_shader_data.h"
 #include "render/orv_light_data.h"
 #include "render/orv_mesh_data.h"
+#include "render/orv_packed_mesh.h"
 #include "render/orv_image.h"
 #include "render/orv_text_info.h"
 #include "render/orv_texture_data.h"
@@ -300,6 +301,23 @@ void OrvRecordingRenderer::deleteDisplayList(OrvMeshData* mesh) {
 
 void OrvRecordingRenderer::callDisplayList(OrvMeshData* mesh) {
     addMesh("callDisplayList", mesh);
+}
+
+void OrvRecordingRenderer::drawPackedElements(OrvPackedMesh* mesh, const OrvPackedDraw* draw) {
+    std::vector<float> values;
+    if (draw != nullptr) {
+        values = {static_cast<float>(draw->firstVertex), static_cast<float>(draw->indexCount),
+                  static_cast<float>(draw->indexSize)};
+    }
+    addRecord("drawPackedElements", mesh, mesh != nullptr ? mesh->name : "null", values);
+}
+
+void OrvRecordingRenderer::unsetPackedArrays(OrvPackedMesh* mesh) {
+    addRecord("unsetPackedArrays", mesh, mesh != nullptr ? mesh->name : "null");
+}
+
+void OrvRecordingRenderer::destroyPackedBuffers(OrvPackedMesh* mesh) {
+    addRecord("destroyPackedBuffers", mesh, mesh != nullptr ? mesh->name : "null");
 }
 
 void OrvRecordingRenderer::enableLight(OrvLightData* light) {

@@ -94,6 +94,10 @@ class OrvRecordingRenderer : public OrvRenderer {
     void compileDisplayList(OrvMeshData* mesh) override;
     void deleteDisplayList(OrvMeshData* mesh) override;
     void callDisplayList(OrvMeshData* mesh) override;
+    // values: the draw's firstVertex, indexCount and indexSize.
+    void drawPackedElements(OrvPackedMesh* mesh, const OrvPackedDraw* draw) override;
+    void unsetPackedArrays(OrvPackedMesh* mesh) override;
+    void destroyPackedBuffers(OrvPackedMesh* mesh) override;
 
     void enableLight(OrvLightData* light) override;
     void disableLight(OrvLightData* light) override;
