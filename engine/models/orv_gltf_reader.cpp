@@ -47,6 +47,10 @@ bool componentsFit(const char* attribute, int components) {
     return components == 3;
 }
 
+std::string texCoordName(int set) {
+    return "TEXCOORD_" + std::to_string(set);
+}
+
 }  // namespace
 
 OrvGltfReader::OrvGltfReader(OrvModelBuilder* builder, std::string folder, bool filesAllowed)
@@ -259,7 +263,13 @@ OrvMesh* OrvGltfReader::readPrimitive(const tinygltf::Primitive& primitive, cons
         builder->warn("mesh %s: %s", name, cause);
         return nullptr;
     }
-    OrvMesh* mesh = builder->beginMesh(name, positions.count());
+    uint32_t texCoordSets = 0;
+    for (int set = 0; set < kTexCoordSets; ++set) {
+        if (primitive.attributes.count(texCoordName(set)) != 0) {
+            texCoordSets |= 1u << (OrvMeshData::TEXCOORDS0 + set);
+        }
+    }
+    OrvMesh* mesh = builder->beginMesh(name, positions.count(), texCoordSets);
     if (mesh == nullptr) {
         return nullptr;
     }
@@ -278,9 +288,7 @@ OrvMesh* OrvGltfReader::readPrimitive(const tinygltf::Primitive& primitive, cons
     content.normals = readAttribute(primitive, "NORMAL", mesh, OrvMeshData::NORMALS);
     content.colors = readAttribute(primitive, "COLOR_0", mesh, OrvMeshData::COLORS);
     for (int set = 0; set < kTexCoordSets; ++set) {
-        char attribute[16];
-        std::snprintf(attribute, sizeof(attribute), "TEXCOORD_%d", set);
-        readAttribute(primitive, attribute, mesh, OrvMeshData::TEXCOORDS0 + set);
+        readAttribute(primitive, texCoordName(set).c_str(), mesh, OrvMeshData::TEXCOORDS0 + set);
     }
     if (!builder->endMesh(mesh, corners, material(primitive.material), content)) {
         return nullptr;

@@ -18,10 +18,19 @@
 
 namespace {
 
-// What one vertex and one triangle cost in a mesh record: eleven arrays of
-// four floats, and three 32-bit indices, a material id and a face normal.
-constexpr uint64_t kVertexBytes = OrvMeshData::kAttributeCount * sizeof(OrvFloat4);
+// The arrays every loaded mesh has: the renderer's vertex-array paths send
+// colours and normals, and a static batch copies them.
+constexpr uint32_t kDrawnArrays =
+    (1u << OrvMeshData::POSITIONS) | (1u << OrvMeshData::COLORS) | (1u << OrvMeshData::NORMALS);
+
+// What one triangle costs in a mesh record: three 32-bit indices, a material
+// id and a face normal.
 constexpr uint64_t kTriangleBytes = 3 * sizeof(uint32_t) + sizeof(int32_t) + sizeof(OrvFloat4);
+
+// What one vertex costs in a mesh record: four floats per array.
+uint64_t vertexBytes(uint32_t arrays) {
+    return static_cast<uint64_t>(__builtin_popcount(arrays)) * sizeof(OrvFloat4);
+}
 
 // The longest message a log line of the loader carries.
 constexpr int kMessageSize = 512;
@@ -108,7 +117,9 @@ OrvGizmo* OrvModelBuilder::createGizmo(const char* name) {
     return gizmo;
 }
 
-OrvMesh* OrvModelBuilder::beginMesh(const char* name, uint64_t vertexCount) {
+OrvMesh* OrvModelBuilder::beginMesh(const char* name, uint64_t vertexCount, uint32_t texCoordSets) {
+    // Bits past the record's arrays name nothing.
+    const uint32_t arrays = (kDrawnArrays | texCoordSets) & OrvMeshData::kAllAttributes;
     if (vertexCount == 0) {
         warn("mesh %s has no vertices", name);
         return nullptr;
@@ -118,7 +129,7 @@ OrvMesh* OrvModelBuilder::beginMesh(const char* name, uint64_t vertexCount) {
              static_cast<unsigned long long>(vertexCount));
         return nullptr;
     }
-    if (!reserve(vertexCount * kVertexBytes, name)) {
+    if (!reserve(vertexCount * vertexBytes(arrays), name)) {
         return nullptr;
     }
     OrvMesh* mesh = OrvSceneNodeMgr::getInstance()->create<OrvMesh>(name);
@@ -129,7 +140,7 @@ OrvMesh* OrvModelBuilder::beginMesh(const char* name, uint64_t vertexCount) {
     }
     made.push_back(mesh);
     OrvMeshData* data = mesh->getMeshData();
-    data->allocVertices(static_cast<int32_t>(vertexCount));
+    data->allocVertices(static_cast<int32_t>(vertexCount), arrays);
     if (data->vertexCount != vertexCount) {
         warn("mesh %s: out of memory for %llu vertices", name,
              static_cast<unsigned long long>(vertexCount));

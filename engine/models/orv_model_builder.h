@@ -56,10 +56,11 @@ class OrvModelBuilder {
     /// A gizmo of that name, null when no node can be made.
     OrvGizmo* createGizmo(const char* name);
     /// A mesh of that name with @p vertexCount vertices of (0, 0, 0, 1), ready
-    /// for the reader to write positions, normals, colours and texture
-    /// coordinates; null (after a WARNING line) when they do not fit the
-    /// budget or the mesh record.
-    OrvMesh* beginMesh(const char* name, uint64_t vertexCount);
+    /// for the reader to write positions, normals, colours and the texture
+    /// coordinate sets whose bits (1 << (TEXCOORDS0 + set)) @p texCoordSets
+    /// sets; the other sets are not allocated. Null (after a WARNING line)
+    /// when they do not fit the budget or the mesh record.
+    OrvMesh* beginMesh(const char* name, uint64_t vertexCount, uint32_t texCoordSets);
     /// Gives the mesh the triangles of @p corners (three vertex indices each)
     /// drawn with @p material, dropping with a WARNING line every triangle
     /// with an index past the vertices or a position that is not finite.
