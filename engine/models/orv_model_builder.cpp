@@ -8,7 +8,9 @@
 #include "core/orv_log.h"
 #include "render/orv_mesh_data.h"
 #include "render/orv_mesh_geometry.h"
+#include "scene/orv_camera.h"
 #include "scene/orv_gizmo.h"
+#include "scene/orv_light.h"
 #include "scene/orv_material.h"
 #include "scene/orv_material_mgr.h"
 #include "scene/orv_mesh.h"
@@ -107,14 +109,28 @@ bool OrvModelBuilder::reserve(uint64_t bytes, const char* what) {
     return true;
 }
 
-OrvGizmo* OrvModelBuilder::createGizmo(const char* name) {
-    OrvGizmo* gizmo = OrvSceneNodeMgr::getInstance()->create<OrvGizmo>(name);
-    if (gizmo == nullptr) {
+OrvSceneNode* OrvModelBuilder::keep(OrvSceneNode* node, const char* name) {
+    if (node == nullptr) {
         warn("no node for %s", name);
         return nullptr;
     }
-    made.push_back(gizmo);
-    return gizmo;
+    made.push_back(node);
+    return node;
+}
+
+OrvGizmo* OrvModelBuilder::createGizmo(const char* name) {
+    return static_cast<OrvGizmo*>(
+        keep(OrvSceneNodeMgr::getInstance()->create<OrvGizmo>(name), name));
+}
+
+OrvCamera* OrvModelBuilder::createCamera(const char* name) {
+    return static_cast<OrvCamera*>(
+        keep(OrvSceneNodeMgr::getInstance()->create<OrvCamera>(name), name));
+}
+
+OrvLight* OrvModelBuilder::createLight(const char* name) {
+    return static_cast<OrvLight*>(
+        keep(OrvSceneNodeMgr::getInstance()->create<OrvLight>(name), name));
 }
 
 OrvMesh* OrvModelBuilder::beginMesh(const char* name, uint64_t vertexCount, uint32_t texCoordSets) {
@@ -243,14 +259,15 @@ void OrvModelBuilder::abandon(OrvMesh* mesh) {
     destroy(mesh);
 }
 
-OrvSceneObject* OrvModelBuilder::group(const char* name, const std::vector<OrvMesh*>& meshes) {
-    if (meshes.size() == 1) {
-        return meshes[0];
+OrvSceneObject* OrvModelBuilder::group(const char* name,
+                                       const std::vector<OrvSceneObject*>& parts) {
+    if (parts.size() == 1 && parts[0]->getTypeId() == ORV_KIND_MESH) {
+        return parts[0];
     }
     OrvGizmo* gizmo = createGizmo(name);
-    for (OrvMesh* mesh : meshes) {
+    for (OrvSceneObject* part : parts) {
         if (gizmo != nullptr) {
-            attach(gizmo, mesh);
+            attach(gizmo, part);
         }
     }
     return gizmo;

@@ -120,7 +120,7 @@ OrvSceneObject* OrvObjReader::readShape(const tinyobj::shape_t& shape, size_t nu
         builder->debug("%s holds no faces", name);
         return nullptr;
     }
-    std::vector<OrvMesh*> meshes;
+    std::vector<OrvSceneObject*> meshes;
     for (const auto& [materialId, faces] : facesByMaterial) {
         const bool named =
             materialId >= 0 && static_cast<size_t>(materialId) < materialsRead.size();
