@@ -3,19 +3,27 @@
 // parsing library alone on the same file, in wall time. With --peak FILE it
 // loads the file once instead and prints how far the load raised the
 // process's peak resident memory, in bytes, beside the bytes of the model's
-// vertex and index data.
+// vertex and index data. With --frames it draws the grid in a window with the
+// OpenGL renderer (it needs a display), loaded from the .glb and built in code
+// with the plane generator, and prints the median milliseconds per frame of
+// each ("frame" lines).
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <tiny_gltf.h>
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "orv_bench_engine.h"
 #include "orv_test_models.h"
+#include "orv_test_window.h"
 #include "orvane.h"
 #include "orvane_models.h"
 
@@ -122,11 +130,99 @@ int peak(const char* path) {
     return root != nullptr ? 0 : 1;
 }
 
+// Milliseconds per frame of the scene: the median of kFrameRuns runs of
+// kFramesPerRun frames, after one frame that groups and computes normals.
+constexpr int kFrameRuns = 5;
+constexpr int kFramesPerRun = 4;
+
+double frameMs(OrvScene* scene) {
+    auto frame = [scene]() {
+        scene->update(0.016f);
+        scene->beginFrame();
+        scene->render(0.016f);
+        scene->endFrame();
+        OrvMain::getInstance()->swapBuffers();
+    };
+    frame();
+    glFinish();
+    std::vector<double> runs;
+    for (int run = 0; run < kFrameRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFramesPerRun; ++i) {
+            frame();
+        }
+        glFinish();
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        runs.push_back(spent.count() / kFramesPerRun);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// The grid, loaded or built, alone in a scene lit from above, seen whole.
+void reportFrames(const char* name, const std::function<OrvSceneObject*()>& make) {
+    OrvScene* scene = OrvSceneMgr::getInstance()->createScene(name);
+    auto* camera = OrvSceneNodeMgr::getInstance()->create<OrvCamera>("frame_camera");
+    const OrvVector4 eye{500, 700, 1000, 1}, centre{500, 0, 250, 1}, up{0, 1, 0, 0};
+    camera->setViewport(0, 0, OrvTestWindow::kWidth, OrvTestWindow::kHeight);
+    camera->setPerspective(60, float(OrvTestWindow::kWidth) / OrvTestWindow::kHeight, 10, 5000);
+    camera->setLookAt(&eye, &centre, &up);
+    auto* light = OrvSceneNodeMgr::getInstance()->create<OrvLight>("frame_light");
+    const OrvVector4 above{500, 1000, 250, 1};
+    light->setPosition(&above);
+    scene->addObject(camera);
+    scene->addObject(light);
+    OrvSceneObject* grid = make();
+    scene->addObject(grid);
+    std::printf("frame\t%s\t%.2f\n", name, frameMs(scene));
+    std::fflush(stdout);
+}
+
+int frames() {
+    writeModels();
+    OrvBenchEngine::start();
+    OrvTestWindow window;
+    const std::string failure = window.open();
+    OrvMain* engine = OrvMain::getInstance();
+    OrvRenderContext* context = engine->createRenderContext(OrvMain::KIND_OPENGL);
+    if (!failure.empty() || context == nullptr || context->create(&window.info) != 0) {
+        std::fprintf(stderr, "model_bench: no GL window: %s\n", failure.c_str());
+        OrvBenchEngine::stop();
+        return 1;
+    }
+    engine->setCurrentRenderContext(context);
+    engine->createRenderer(OrvMain::KIND_OPENGL);
+    OrvRenderer::getInstance()->disable(OrvRenderer::VERTICAL_SYNC);
+    reportFrames("loaded", []() -> OrvSceneObject* { return OrvModelLoader::load(kGlb); });
+    // The same vertices and triangles, the way a program builds them: every
+    // vertex array allocated, the plane centred on its node.
+    reportFrames("built in code", []() -> OrvSceneObject* {
+        auto* mesh = OrvSceneNodeMgr::getInstance()->create<OrvMesh>("built_grid");
+        mesh->createPlane(float(kGrid.cellsX), float(kGrid.cellsZ), int(kGrid.cellsX),
+                          int(kGrid.cellsZ));
+        const OrvVector4 middle{kGrid.cellsX / 2.0f, 0, kGrid.cellsZ / 2.0f, 1};
+        mesh->setPosition(&middle);
+        mesh->getRenderState()->setState(OrvRenderer::STATE_LIGHTING, 1);
+        mesh->getRenderState()->clearMaterials();
+        mesh->setMaterial(OrvMaterialMgr::getInstance()->getMaterial("built_white"), 0, -1);
+        // The generator winds the plane's triangles facing down; both sides
+        // drawn, it covers what the loaded grid covers.
+        mesh->getRenderState()->setState(OrvRenderer::STATE_FACE_CULLING, 0);
+        return mesh;
+    });
+    OrvBenchEngine::stop();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--peak") == 0) {
         return peak(std::strcmp(argv[2], "obj") == 0 ? kObj : kGlb);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--frames") == 0) {
+        return frames();
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -16,9 +16,12 @@
 #include "models/orv_gltf_accessor.h"
 #include "models/orv_model_builder.h"
 #include "models/orv_model_file.h"
+#include "render/orv_light_data.h"
 #include "render/orv_mesh_data.h"
 #include "render/orv_texture_data.h"
+#include "scene/orv_camera.h"
 #include "scene/orv_gizmo.h"
+#include "scene/orv_light.h"
 #include "scene/orv_material.h"
 #include "scene/orv_mesh.h"
 #include "scene/orv_render_state.h"
@@ -35,6 +38,15 @@ constexpr int kMaxNodeDepth = 1000;
 // coordinates of (0, 0, 0, 1) are what the mesh record starts with.
 constexpr int kTexCoordSets = 2;
 
+// What a camera or light gets where its file's value cannot serve: the
+// engine camera's own field of view, a near plane and a far plane this many
+// times further, and the glTF default spot cone.
+constexpr double kFallbackFovY = 60.0;
+constexpr double kFallbackAspect = 1.333;
+constexpr double kFallbackNear = 0.01;
+constexpr float kFarPerNear = 100000.0f;
+constexpr double kFallbackSpotCutoff = 45.0;
+
 // The component count glTF allows for an attribute: positions and normals
 // three, colours three or four, texture coordinates two.
 bool componentsFit(const char* attribute, int components) {
@@ -45,6 +57,37 @@ bool componentsFit(const char* attribute, int components) {
         return components == 2;
     }
     return components == 3;
+}
+
+// Each value must stay finite as the engine's float.
+bool finiteFloats(std::initializer_list<double> values) {
+    for (double value : values) {
+        if (!std::isfinite(static_cast<float>(value))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A model-space direction of a node's axis, turned as the node is.
+OrvVector4 turned(const glm::dquat& turn, double x, double y, double z) {
+    const glm::dvec3 axis = turn * glm::dvec3(x, y, z);
+    return {static_cast<float>(axis.x), static_cast<float>(axis.y), static_cast<float>(axis.z),
+            0.0f};
+}
+
+// A camera's or light's own name, or "NODE/KIND" when the file gives none.
+void partName(const std::string& own, const char* nodeName, const char* kind,
+              char (&name)[OrvSceneNode::kNameSize]) {
+    if (own.empty()) {
+        std::snprintf(name, sizeof(name), "%s/%s", nodeName, kind);
+    } else {
+        std::snprintf(name, sizeof(name), "%s", own.c_str());
+    }
+}
+
+std::string texCoordName(int set) {
+    return "TEXCOORD_" + std::to_string(set);
 }
 
 }  // namespace
@@ -72,7 +115,7 @@ OrvGizmo* OrvGltfReader::read(std::string& bytes, const char* rootName) {
         return nullptr;
     }
     for (int index : roots) {
-        OrvSceneObject* child = readNode(index, 0);
+        OrvSceneObject* child = readNode(index, 0, glm::dquat(1.0, 0.0, 0.0, 0.0));
         if (child != nullptr) {
             builder->attach(root, child);
         }
@@ -132,7 +175,7 @@ std::vector<int> OrvGltfReader::sceneRoots() const {
     return roots;
 }
 
-OrvSceneObject* OrvGltfReader::readNode(int index, int depth) {
+OrvSceneObject* OrvGltfReader::readNode(int index, int depth, const glm::dquat& parentTurn) {
     if (index < 0 || static_cast<size_t>(index) >= model.nodes.size()) {
         builder->warn("node %d does not exist", index);
         return nullptr;
@@ -155,13 +198,18 @@ OrvSceneObject* OrvGltfReader::readNode(int index, int depth) {
     if (name[0] == '\0') {
         std::snprintf(name, sizeof(name), "node_%d", index);
     }
-    OrvSceneObject* object = readNodeContent(node, name);
+    Placement placement;
+    const bool placed = placementOf(node, name, &placement);
+    const glm::dquat turn = parentTurn * placement.rotation;
+    OrvSceneObject* object = readNodeContent(node, name, turn);
     if (object == nullptr) {
         return nullptr;
     }
-    placeNode(node, object);
+    if (placed) {
+        place(placement, object);
+    }
     for (int child : node.children) {
-        OrvSceneObject* childObject = readNode(child, depth + 1);
+        OrvSceneObject* childObject = readNode(child, depth + 1, turn);
         if (childObject != nullptr) {
             builder->attach(object, childObject);
         }
@@ -171,8 +219,9 @@ OrvSceneObject* OrvGltfReader::readNode(int index, int depth) {
 
 // A node with one drawable primitive is that mesh; any other node is a gizmo
 // holding its meshes, so that every glTF node is one node of the subtree.
-OrvSceneObject* OrvGltfReader::readNodeContent(const tinygltf::Node& node, const char* name) {
-    std::vector<OrvMesh*> meshes;
+OrvSceneObject* OrvGltfReader::readNodeContent(const tinygltf::Node& node, const char* name,
+                                               const glm::dquat& turn) {
+    std::vector<OrvSceneObject*> meshes;
     if (node.mesh >= 0 && static_cast<size_t>(node.mesh) < model.meshes.size()) {
         const std::vector<tinygltf::Primitive>& primitives =
             model.meshes[static_cast<size_t>(node.mesh)].primitives;
@@ -191,10 +240,23 @@ OrvSceneObject* OrvGltfReader::readNodeContent(const tinygltf::Node& node, const
     } else if (node.mesh >= 0) {
         builder->warn("node %s names mesh %d, which does not exist", name, node.mesh);
     }
+    if (node.camera >= 0) {
+        OrvCamera* camera = readCamera(node.camera, name);
+        if (camera != nullptr) {
+            meshes.push_back(camera);
+        }
+    }
+    OrvLight* light = readLight(node, name, turn);
+    if (light != nullptr) {
+        meshes.push_back(light);
+    }
     return builder->group(name, meshes);
 }
 
-void OrvGltfReader::placeNode(const tinygltf::Node& node, OrvSceneObject* object) {
+// The node's translation, rotation and scale, from its matrix when it has
+// one; false, after a WARNING line, when they cannot place anything.
+bool OrvGltfReader::placementOf(const tinygltf::Node& node, const char* name,
+                                Placement* placement) {
     glm::dvec3 translation(0.0);
     glm::dquat rotation(1.0, 0.0, 0.0, 0.0);
     glm::dvec3 scale(1.0);
@@ -204,8 +266,8 @@ void OrvGltfReader::placeNode(const tinygltf::Node& node, OrvSceneObject* object
         if (!glm::decompose(glm::make_mat4(node.matrix.data()), scale, rotation, translation, skew,
                             perspective)) {
             builder->warn("node %s has a matrix that is no placement; it stays at its parent's",
-                          object->getName());
-            return;
+                          name);
+            return false;
         }
     } else {
         if (node.translation.size() == 3) {
@@ -220,22 +282,177 @@ void OrvGltfReader::placeNode(const tinygltf::Node& node, OrvSceneObject* object
         }
     }
     rotation = glm::normalize(rotation);
-    const OrvVector4 position{static_cast<float>(translation.x), static_cast<float>(translation.y),
-                              static_cast<float>(translation.z), 1.0f};
-    const OrvVector4 quaternion{static_cast<float>(rotation.x), static_cast<float>(rotation.y),
-                                static_cast<float>(rotation.z), static_cast<float>(rotation.w)};
-    const OrvVector4 scales{static_cast<float>(scale.x), static_cast<float>(scale.y),
-                            static_cast<float>(scale.z), 1.0f};
-    if (!std::isfinite(position.x + position.y + position.z) ||
-        !std::isfinite(quaternion.x + quaternion.y + quaternion.z + quaternion.w) ||
-        !std::isfinite(scales.x + scales.y + scales.z)) {
-        builder->warn("node %s has a placement that is not finite; it stays at its parent's",
-                      object->getName());
-        return;
+    if (!finiteFloats({translation.x, translation.y, translation.z, rotation.x, rotation.y,
+                       rotation.z, rotation.w, scale.x, scale.y, scale.z})) {
+        builder->warn("node %s has a placement that is not finite; it stays at its parent's", name);
+        return false;
     }
+    *placement = {translation, rotation, scale};
+    return true;
+}
+
+void OrvGltfReader::place(const Placement& placement, OrvSceneObject* object) {
+    const OrvVector4 position{static_cast<float>(placement.translation.x),
+                              static_cast<float>(placement.translation.y),
+                              static_cast<float>(placement.translation.z), 1.0f};
+    const OrvVector4 quaternion{
+        static_cast<float>(placement.rotation.x), static_cast<float>(placement.rotation.y),
+        static_cast<float>(placement.rotation.z), static_cast<float>(placement.rotation.w)};
+    const OrvVector4 scales{static_cast<float>(placement.scale.x),
+                            static_cast<float>(placement.scale.y),
+                            static_cast<float>(placement.scale.z), 1.0f};
     object->setPosition(&position);
     object->setRotation(&quaternion);
     object->setScale(&scales);
+}
+
+// glTF cameras look down their node's -z with +y up; the camera stands at
+// the origin of the node's gizmo, which carries the node's placement.
+OrvCamera* OrvGltfReader::readCamera(int index, const char* nodeName) {
+    if (static_cast<size_t>(index) >= model.cameras.size()) {
+        builder->warn("node %s names camera %d, which does not exist", nodeName, index);
+        return nullptr;
+    }
+    const tinygltf::Camera& source = model.cameras[static_cast<size_t>(index)];
+    char name[OrvSceneNode::kNameSize];
+    partName(source.name, nodeName, "camera", name);
+    OrvCamera* camera = builder->createCamera(name);
+    if (camera == nullptr) {
+        return nullptr;
+    }
+    const OrvVector4 eye{0, 0, 0, 1}, centre{0, 0, -1, 1}, up{0, 1, 0, 0};
+    camera->setLookAt(&eye, &centre, &up);
+    if (source.type == "orthographic") {
+        const tinygltf::OrthographicCamera& box = source.orthographic;
+        const float halfWidth = positiveOr(box.xmag, 1.0, name, "width");
+        const float halfHeight = positiveOr(box.ymag, 1.0, name, "height");
+        const ClipRange clip = clipRange(box.znear, box.zfar, name);
+        camera->setOrthographic(halfWidth, halfHeight, clip.zNear, clip.zFar);
+        return camera;
+    }
+    const tinygltf::PerspectiveCamera& lens = source.perspective;
+    double fovY = lens.yfov * 180.0 / M_PI;
+    if (!(fovY > 0.0 && fovY < 180.0)) {
+        builder->warn("camera %s: field of view %g is not between 0 and 180 degrees; %g is used",
+                      name, fovY, kFallbackFovY);
+        fovY = kFallbackFovY;
+    }
+    // Without an aspect the file leaves it to the window the program sets.
+    const float aspect = lens.aspectRatio == 0.0
+                             ? kFallbackAspect
+                             : positiveOr(lens.aspectRatio, kFallbackAspect, name, "aspect");
+    const ClipRange clip = clipRange(lens.znear, lens.zfar, name);
+    camera->setPerspective(static_cast<float>(fovY), aspect, clip.zNear, clip.zFar);
+    return camera;
+}
+
+float OrvGltfReader::positiveOr(double value, double fallback, const char* name, const char* what) {
+    if (value > 0.0 && finiteFloats({value})) {
+        return static_cast<float>(value);
+    }
+    builder->warn("camera %s: %s %g is not a positive number; %g is used", name, what, value,
+                  fallback);
+    return static_cast<float>(fallback);
+}
+
+// The fixed-function depth range must be finite: a camera without a far
+// plane gets one kFarPerNear times its near plane away.
+OrvGltfReader::ClipRange OrvGltfReader::clipRange(double zNear, double zFar, const char* name) {
+    const float nearPlane = positiveOr(zNear, kFallbackNear, name, "near plane");
+    if (zFar == 0.0) {
+        return {nearPlane, nearPlane * kFarPerNear};
+    }
+    if (!(zFar > nearPlane) || !finiteFloats({zFar})) {
+        builder->warn("camera %s: far plane %g is not beyond the near plane; %g is used", name,
+                      zFar, nearPlane * kFarPerNear);
+        return {nearPlane, nearPlane * kFarPerNear};
+    }
+    return {nearPlane, static_cast<float>(zFar)};
+}
+
+// KHR_lights_punctual onto a fixed-function light: the colour times the
+// intensity (up to 1, which the fixed-function model cannot exceed) lights
+// diffuse and specular, with no ambient; a range makes the light fall to half
+// there. Directions are those of the node in the model's space at load.
+OrvLight* OrvGltfReader::readLight(const tinygltf::Node& node, const char* nodeName,
+                                   const glm::dquat& turn) {
+    const auto extension = node.extensions.find("KHR_lights_punctual");
+    if (extension == node.extensions.end() || !extension->second.Has("light")) {
+        return nullptr;
+    }
+    const tinygltf::Value& index = extension->second.Get("light");
+    const int light = index.IsInt() ? index.GetNumberAsInt() : -1;
+    if (light < 0 || static_cast<size_t>(light) >= model.lights.size()) {
+        builder->warn("node %s names a light that does not exist", nodeName);
+        return nullptr;
+    }
+    const tinygltf::Light& source = model.lights[static_cast<size_t>(light)];
+    char name[OrvSceneNode::kNameSize];
+    partName(source.name, nodeName, "light", name);
+    int type = OrvLightData::POINT;
+    if (source.type == "directional") {
+        type = OrvLightData::DIRECTIONAL;
+    } else if (source.type == "spot") {
+        type = OrvLightData::SPOT;
+    } else if (source.type != "point") {
+        builder->warn("light %s is of type \"%s\", which is not known; it is left out", name,
+                      source.type.c_str());
+        return nullptr;
+    }
+    OrvLight* made = builder->createLight(name);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    // A new light stands away from its origin; this one stands at its node.
+    const OrvVector4 origin{0, 0, 0, 1};
+    made->setPosition(&origin);
+    made->setLightType(type);
+    mapLightColour(source, name, made);
+    if (type == OrvLightData::DIRECTIONAL) {
+        // A directional light is sent towards where it shines from.
+        const OrvVector4 back = turned(turn, 0.0, 0.0, 1.0);
+        made->setDirection(back.x, back.y, back.z);
+        return made;
+    }
+    if (type == OrvLightData::SPOT) {
+        const OrvVector4 ahead = turned(turn, 0.0, 0.0, -1.0);
+        made->setDirection(ahead.x, ahead.y, ahead.z);
+        double cutoff = source.spot.outerConeAngle * 180.0 / M_PI;
+        if (!(cutoff > 0.0 && cutoff <= 90.0)) {
+            builder->warn("light %s: cone angle %g is not above 0 and up to 90 degrees; %g is used",
+                          name, cutoff, kFallbackSpotCutoff);
+            cutoff = kFallbackSpotCutoff;
+        }
+        made->setSpotCutoff(static_cast<float>(cutoff));
+    }
+    if (!(source.range >= 0.0) || !finiteFloats({source.range})) {
+        builder->warn("light %s: range %g is not a positive number; the light reaches everywhere",
+                      name, source.range);
+    } else if (source.range > 0.0) {
+        made->setAttenuation(1.0f, 0.0f, static_cast<float>(1.0 / (source.range * source.range)));
+    }
+    return made;
+}
+
+void OrvGltfReader::mapLightColour(const tinygltf::Light& source, const char* name,
+                                   OrvLight* target) {
+    double intensity = source.intensity;
+    if (!(intensity >= 0.0) || !finiteFloats({intensity})) {
+        builder->warn("light %s: intensity %g is not a number of 0 or more; 1 is used", name,
+                      intensity);
+        intensity = 1.0;
+    }
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (size_t c = 0; c < 3 && source.color.size() == 3; ++c) {
+        colour[c] = finiteFloats({source.color[c]}) ? static_cast<float>(source.color[c]) : 1.0f;
+    }
+    for (size_t c = 0; c < 3; ++c) {
+        colour[c] *= static_cast<float>(std::fmin(intensity, 1.0));
+    }
+    const float none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    target->setDiffuse(colour);
+    target->setSpecular(colour);
+    target->setAmbient(none);
 }
 
 OrvMesh* OrvGltfReader::readPrimitive(const tinygltf::Primitive& primitive, const char* name) {
@@ -259,7 +476,13 @@ OrvMesh* OrvGltfReader::readPrimitive(const tinygltf::Primitive& primitive, cons
         builder->warn("mesh %s: %s", name, cause);
         return nullptr;
     }
-    OrvMesh* mesh = builder->beginMesh(name, positions.count());
+    uint32_t texCoordSets = 0;
+    for (int set = 0; set < kTexCoordSets; ++set) {
+        if (primitive.attributes.count(texCoordName(set)) != 0) {
+            texCoordSets |= 1u << (OrvMeshData::TEXCOORDS0 + set);
+        }
+    }
+    OrvMesh* mesh = builder->beginMesh(name, positions.count(), texCoordSets);
     if (mesh == nullptr) {
         return nullptr;
     }
@@ -278,9 +501,7 @@ OrvMesh* OrvGltfReader::readPrimitive(const tinygltf::Primitive& primitive, cons
     content.normals = readAttribute(primitive, "NORMAL", mesh, OrvMeshData::NORMALS);
     content.colors = readAttribute(primitive, "COLOR_0", mesh, OrvMeshData::COLORS);
     for (int set = 0; set < kTexCoordSets; ++set) {
-        char attribute[16];
-        std::snprintf(attribute, sizeof(attribute), "TEXCOORD_%d", set);
-        readAttribute(primitive, attribute, mesh, OrvMeshData::TEXCOORDS0 + set);
+        readAttribute(primitive, texCoordName(set).c_str(), mesh, OrvMeshData::TEXCOORDS0 + set);
     }
     if (!builder->endMesh(mesh, corners, material(primitive.material), content)) {
         return nullptr;
@@ -414,6 +635,13 @@ void OrvGltfReader::mapMaterial(const tinygltf::Material& source, OrvMaterial* t
                                static_cast<float>(0.5 * smooth), 1.0f};
     target->setSpecular(specular);
     target->setShininess(static_cast<float>(1.0 + 127.0 * smooth * smooth));
+    float emission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (size_t c = 0; c < 3 && source.emissiveFactor.size() == 3; ++c) {
+        emission[c] = finiteFloats({source.emissiveFactor[c]})
+                          ? static_cast<float>(source.emissiveFactor[c])
+                          : 0.0f;
+    }
+    target->setEmission(emission);
     const tinygltf::TextureInfo& base = source.pbrMetallicRoughness.baseColorTexture;
     if (base.index < 0) {
         return;

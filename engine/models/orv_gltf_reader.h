@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <tiny_gltf.h>
 
+class OrvCamera;
 class OrvGizmo;
+class OrvLight;
 class OrvMaterial;
 class OrvMesh;
 class OrvModelBuilder;
@@ -34,9 +37,30 @@ class OrvGltfReader {
   private:
     bool parse(const std::string& bytes);
     std::vector<int> sceneRoots() const;
-    OrvSceneObject* readNode(int index, int depth);
-    OrvSceneObject* readNodeContent(const tinygltf::Node& node, const char* name);
-    void placeNode(const tinygltf::Node& node, OrvSceneObject* object);
+    // A node's place under its parent.
+    struct Placement {
+        glm::dvec3 translation{0.0};
+        glm::dquat rotation{1.0, 0.0, 0.0, 0.0};
+        glm::dvec3 scale{1.0};
+    };
+    // A camera's near and far planes.
+    struct ClipRange {
+        float zNear;
+        float zFar;
+    };
+
+    // parentTurn and turn: the rotation of the node's parent, and of the
+    // node, in the model's space.
+    OrvSceneObject* readNode(int index, int depth, const glm::dquat& parentTurn);
+    OrvSceneObject* readNodeContent(const tinygltf::Node& node, const char* name,
+                                    const glm::dquat& turn);
+    bool placementOf(const tinygltf::Node& node, const char* name, Placement* placement);
+    void place(const Placement& placement, OrvSceneObject* object);
+    OrvCamera* readCamera(int index, const char* nodeName);
+    float positiveOr(double value, double fallback, const char* name, const char* what);
+    ClipRange clipRange(double zNear, double zFar, const char* name);
+    OrvLight* readLight(const tinygltf::Node& node, const char* nodeName, const glm::dquat& turn);
+    void mapLightColour(const tinygltf::Light& source, const char* name, OrvLight* target);
     OrvMesh* readPrimitive(const tinygltf::Primitive& primitive, const char* name);
     bool readCorners(const tinygltf::Primitive& primitive, OrvMesh* mesh,
                      std::vector<uint32_t>* corners);

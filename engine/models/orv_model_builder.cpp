@@ -8,7 +8,9 @@
 #include "core/orv_log.h"
 #include "render/orv_mesh_data.h"
 #include "render/orv_mesh_geometry.h"
+#include "scene/orv_camera.h"
 #include "scene/orv_gizmo.h"
+#include "scene/orv_light.h"
 #include "scene/orv_material.h"
 #include "scene/orv_material_mgr.h"
 #include "scene/orv_mesh.h"
@@ -18,10 +20,19 @@
 
 namespace {
 
-// What one vertex and one triangle cost in a mesh record: eleven arrays of
-// four floats, and three 32-bit indices, a material id and a face normal.
-constexpr uint64_t kVertexBytes = OrvMeshData::kAttributeCount * sizeof(OrvFloat4);
+// The arrays every loaded mesh has: the renderer's vertex-array paths send
+// colours and normals, and a static batch copies them.
+constexpr uint32_t kDrawnArrays =
+    (1u << OrvMeshData::POSITIONS) | (1u << OrvMeshData::COLORS) | (1u << OrvMeshData::NORMALS);
+
+// What one triangle costs in a mesh record: three 32-bit indices, a material
+// id and a face normal.
 constexpr uint64_t kTriangleBytes = 3 * sizeof(uint32_t) + sizeof(int32_t) + sizeof(OrvFloat4);
+
+// What one vertex costs in a mesh record: four floats per array.
+uint64_t vertexBytes(uint32_t arrays) {
+    return static_cast<uint64_t>(__builtin_popcount(arrays)) * sizeof(OrvFloat4);
+}
 
 // The longest message a log line of the loader carries.
 constexpr int kMessageSize = 512;
@@ -98,17 +109,33 @@ bool OrvModelBuilder::reserve(uint64_t bytes, const char* what) {
     return true;
 }
 
-OrvGizmo* OrvModelBuilder::createGizmo(const char* name) {
-    OrvGizmo* gizmo = OrvSceneNodeMgr::getInstance()->create<OrvGizmo>(name);
-    if (gizmo == nullptr) {
+OrvSceneNode* OrvModelBuilder::keep(OrvSceneNode* node, const char* name) {
+    if (node == nullptr) {
         warn("no node for %s", name);
         return nullptr;
     }
-    made.push_back(gizmo);
-    return gizmo;
+    made.push_back(node);
+    return node;
 }
 
-OrvMesh* OrvModelBuilder::beginMesh(const char* name, uint64_t vertexCount) {
+OrvGizmo* OrvModelBuilder::createGizmo(const char* name) {
+    return static_cast<OrvGizmo*>(
+        keep(OrvSceneNodeMgr::getInstance()->create<OrvGizmo>(name), name));
+}
+
+OrvCamera* OrvModelBuilder::createCamera(const char* name) {
+    return static_cast<OrvCamera*>(
+        keep(OrvSceneNodeMgr::getInstance()->create<OrvCamera>(name), name));
+}
+
+OrvLight* OrvModelBuilder::createLight(const char* name) {
+    return static_cast<OrvLight*>(
+        keep(OrvSceneNodeMgr::getInstance()->create<OrvLight>(name), name));
+}
+
+OrvMesh* OrvModelBuilder::beginMesh(const char* name, uint64_t vertexCount, uint32_t texCoordSets) {
+    // Bits past the record's arrays name nothing.
+    const uint32_t arrays = (kDrawnArrays | texCoordSets) & OrvMeshData::kAllAttributes;
     if (vertexCount == 0) {
         warn("mesh %s has no vertices", name);
         return nullptr;
@@ -118,7 +145,7 @@ OrvMesh* OrvModelBuilder::beginMesh(const char* name, uint64_t vertexCount) {
              static_cast<unsigned long long>(vertexCount));
         return nullptr;
     }
-    if (!reserve(vertexCount * kVertexBytes, name)) {
+    if (!reserve(vertexCount * vertexBytes(arrays), name)) {
         return nullptr;
     }
     OrvMesh* mesh = OrvSceneNodeMgr::getInstance()->create<OrvMesh>(name);
@@ -129,7 +156,7 @@ OrvMesh* OrvModelBuilder::beginMesh(const char* name, uint64_t vertexCount) {
     }
     made.push_back(mesh);
     OrvMeshData* data = mesh->getMeshData();
-    data->allocVertices(static_cast<int32_t>(vertexCount));
+    data->allocVertices(static_cast<int32_t>(vertexCount), arrays);
     if (data->vertexCount != vertexCount) {
         warn("mesh %s: out of memory for %llu vertices", name,
              static_cast<unsigned long long>(vertexCount));
@@ -232,14 +259,15 @@ void OrvModelBuilder::abandon(OrvMesh* mesh) {
     destroy(mesh);
 }
 
-OrvSceneObject* OrvModelBuilder::group(const char* name, const std::vector<OrvMesh*>& meshes) {
-    if (meshes.size() == 1) {
-        return meshes[0];
+OrvSceneObject* OrvModelBuilder::group(const char* name,
+                                       const std::vector<OrvSceneObject*>& parts) {
+    if (parts.size() == 1 && parts[0]->getTypeId() == ORV_KIND_MESH) {
+        return parts[0];
     }
     OrvGizmo* gizmo = createGizmo(name);
-    for (OrvMesh* mesh : meshes) {
+    for (OrvSceneObject* part : parts) {
         if (gizmo != nullptr) {
-            attach(gizmo, mesh);
+            attach(gizmo, part);
         }
     }
     return gizmo;

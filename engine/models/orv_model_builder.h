@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+class OrvCamera;
 class OrvGizmo;
+class OrvLight;
 class OrvMaterial;
 class OrvMesh;
 class OrvSceneNode;
@@ -53,13 +55,18 @@ class OrvModelBuilder {
     /// The bytes the budget has left.
     uint64_t memoryLeft() const { return memoryLimit - memoryUsed; }
 
-    /// A gizmo of that name, null when no node can be made.
+    /// A gizmo, camera or light of that name, null when no node can be made.
+    ///@{
     OrvGizmo* createGizmo(const char* name);
+    OrvCamera* createCamera(const char* name);
+    OrvLight* createLight(const char* name);
+    ///@}
     /// A mesh of that name with @p vertexCount vertices of (0, 0, 0, 1), ready
-    /// for the reader to write positions, normals, colours and texture
-    /// coordinates; null (after a WARNING line) when they do not fit the
-    /// budget or the mesh record.
-    OrvMesh* beginMesh(const char* name, uint64_t vertexCount);
+    /// for the reader to write positions, normals, colours and the texture
+    /// coordinate sets whose bits (1 << (TEXCOORDS0 + set)) @p texCoordSets
+    /// sets; the other sets are not allocated. Null (after a WARNING line)
+    /// when they do not fit the budget or the mesh record.
+    OrvMesh* beginMesh(const char* name, uint64_t vertexCount, uint32_t texCoordSets);
     /// Gives the mesh the triangles of @p corners (three vertex indices each)
     /// drawn with @p material, dropping with a WARNING line every triangle
     /// with an index past the vertices or a position that is not finite.
@@ -70,9 +77,11 @@ class OrvModelBuilder {
                  VertexContent content);
     /// Destroys a mesh the reader gave up on before endMesh.
     void abandon(OrvMesh* mesh);
-    /// One node for the meshes of one file node: the mesh itself when there
-    /// is one, else a gizmo named @p name that holds them all.
-    OrvSceneObject* group(const char* name, const std::vector<OrvMesh*>& meshes);
+    /// One node for the parts of one file node (meshes, a camera, a light):
+    /// the mesh itself when it is the only part, else a gizmo named @p name
+    /// that holds them all. A camera or light always gets the gizmo, since
+    /// the file node's turn and scale place it and neither node keeps them.
+    OrvSceneObject* group(const char* name, const std::vector<OrvSceneObject*>& parts);
     /// A material of the material manager named "MODEL:NAME", made for this
     /// load: a name some earlier model already took gets a number after it.
     OrvMaterial* createMaterial(const char* name);
@@ -92,6 +101,8 @@ class OrvModelBuilder {
     // The triangles of corners worth drawing, as indices into corners.
     std::vector<uint32_t> soundTriangles(OrvMesh* mesh, const std::vector<uint32_t>& corners);
     void destroy(OrvSceneNode* node);
+    // Remembers a node just made, or says that none could be.
+    OrvSceneNode* keep(OrvSceneNode* node, const char* name);
 
     const char* fileName;
     size_t memoryLimit;

@@ -120,7 +120,7 @@ OrvSceneObject* OrvObjReader::readShape(const tinyobj::shape_t& shape, size_t nu
         builder->debug("%s holds no faces", name);
         return nullptr;
     }
-    std::vector<OrvMesh*> meshes;
+    std::vector<OrvSceneObject*> meshes;
     for (const auto& [materialId, faces] : facesByMaterial) {
         const bool named =
             materialId >= 0 && static_cast<size_t>(materialId) < materialsRead.size();
@@ -187,7 +187,10 @@ OrvMesh* OrvObjReader::readPart(const tinyobj::shape_t& shape, const std::vector
             corners.push_back(found.first->second);
         }
     }
-    OrvMesh* mesh = builder->beginMesh(name, vertices.size());
+    const bool texCoords = std::any_of(vertices.begin(), vertices.end(),
+                                       [](const CornerKey& key) { return key.texCoord >= 0; });
+    OrvMesh* mesh =
+        builder->beginMesh(name, vertices.size(), texCoords ? 1u << OrvMeshData::TEXCOORDS0 : 0);
     if (mesh == nullptr) {
         return nullptr;
     }

@@ -56,7 +56,12 @@ void OrvCamera::apply() {
         setFlag(ORV_FLAG_VIEWPORT_CHANGED, 0);
     }
     if (getFlag(ORV_FLAG_PROJECTION_CHANGED) == 1) {
-        renderer->setPerspective(fovY, aspect, zNear, zFar);
+        if (orthographic) {
+            renderer->setOrtho(-orthoHalfWidth, orthoHalfWidth, -orthoHalfHeight, orthoHalfHeight,
+                               zNear, zFar);
+        } else {
+            renderer->setPerspective(fovY, aspect, zNear, zFar);
+        }
         setFlag(ORV_FLAG_PROJECTION_CHANGED, 0);
     }
     if (getFlag(ORV_FLAG_VIEW_CHANGED) == 1) {
@@ -140,6 +145,16 @@ void OrvCamera::setPerspective(float newFovY, float newAspect, float newZNear, f
     aspect = newAspect;
     zNear = newZNear;
     zFar = newZFar;
+    orthographic = false;
+    setFlag(ORV_FLAG_PROJECTION_CHANGED, 1);
+}
+
+void OrvCamera::setOrthographic(float halfWidth, float halfHeight, float newZNear, float newZFar) {
+    orthoHalfWidth = halfWidth;
+    orthoHalfHeight = halfHeight;
+    zNear = newZNear;
+    zFar = newZFar;
+    orthographic = true;
     setFlag(ORV_FLAG_PROJECTION_CHANGED, 1);
 }
 
@@ -170,6 +185,12 @@ void OrvCamera::getViewMatrix(OrvMatrix4* out) {
 }
 
 void OrvCamera::getProjectionMatrix(OrvMatrix4* out) const {
+    if (orthographic) {
+        store(glm::ortho(-orthoHalfWidth, orthoHalfWidth, -orthoHalfHeight, orthoHalfHeight, zNear,
+                         zFar),
+              out);
+        return;
+    }
     store(glm::perspective(glm::radians(fovY), aspect, zNear, zFar), out);
 }
 

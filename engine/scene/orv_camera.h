@@ -49,6 +49,13 @@ class ORVANE_API OrvCamera : public OrvSceneObject {
     /// the near and far clipping distances (0 < near < far; nothing checks
     /// them); sent at the next apply.
     void setPerspective(float newFovY, float newAspect, float newZNear, float newZFar);
+    /// A parallel projection instead: the view box reaches @p halfWidth and
+    /// @p halfHeight either side of the line of sight, from near to far
+    /// (nothing checks them); sent at the next apply. setPerspective turns
+    /// the camera back to perspective.
+    void setOrthographic(float halfWidth, float halfHeight, float newZNear, float newZFar);
+    /// True while the camera projects in parallel (setOrthographic).
+    bool isOrthographic() const { return orthographic; }
     /// A null argument keeps that value. A given eye also becomes the object's
     /// position, since the camera's transform follows its eye. All three are
     /// in the parent's space when the camera is attached to one. Sent at the
@@ -66,7 +73,7 @@ class ORVANE_API OrvCamera : public OrvSceneObject {
     /// through the parent's world matrix on a parent), as of the last
     /// setters, column-major; whether or not it was sent yet.
     void getViewMatrix(OrvMatrix4* out);
-    /// The perspective projection apply sends, as of the last setters.
+    /// The projection apply sends, as of the last setters.
     void getProjectionMatrix(OrvMatrix4* out) const;
     /// What the camera sees, from those two matrices.
     void getFrustum(OrvFrustum* out);
@@ -93,6 +100,9 @@ class ORVANE_API OrvCamera : public OrvSceneObject {
     float aspect = 1.333f;
     float zNear = 1.0f;
     float zFar = 1000.0f;
+    bool orthographic = false;
+    float orthoHalfWidth = 1.0f;
+    float orthoHalfHeight = 1.0f;
     int32_t viewportX = 0;
     int32_t viewportY = 0;
     int32_t viewportWidth = 0;

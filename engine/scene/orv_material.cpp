@@ -94,6 +94,10 @@ void OrvMaterial::setSpecular(const float rgba[4]) {
     setColor(materialData != nullptr ? materialData->specular : nullptr, rgba);
 }
 
+void OrvMaterial::setEmission(const float rgba[4]) {
+    setColor(materialData != nullptr ? materialData->emission : nullptr, rgba);
+}
+
 void OrvMaterial::setShininess(float value) {
     if (materialData == nullptr) {
         return;

@@ -40,6 +40,8 @@ class ORVANE_API OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
     virtual void setAmbient(const float rgba[4]);
     virtual void setDiffuse(const float rgba[4]);
     virtual void setSpecular(const float rgba[4]);
+    /// The colour the surface gives off unlit, added whatever the lights.
+    virtual void setEmission(const float rgba[4]);
     ///@}
     /// The specular exponent, sent to the renderer as it is.
     virtual void setShininess(float value);

@@ -192,7 +192,7 @@ TEST_F(BadModelTest, AModelPastTheMemoryLimitIsRefusedWholeOrInPart) {
     const size_t limit = OrvModelLoader::memoryLimit();
     const uint32_t lastId = OrvMemoryAllocator::nextUniqueId();
     // Room for either file, not for its mesh: the nodes load, the mesh not.
-    OrvModelLoader::setMemoryLimit(1000000);
+    OrvModelLoader::setMemoryLimit(800000);
     EXPECT_NE(OrvModelLoader::load("grid.glb"), nullptr);
     EXPECT_NE(OrvModelLoader::load("grid.obj"), nullptr);
     EXPECT_TRUE(orvMeshesSince(lastId).empty());
@@ -201,11 +201,11 @@ TEST_F(BadModelTest, AModelPastTheMemoryLimitIsRefusedWholeOrInPart) {
     EXPECT_EQ(OrvModelLoader::load("grid.glb"), nullptr);
     OrvModelLoader::setMemoryLimit(limit);
     EXPECT_TRUE(
-        log.contains("OrvModelLoader::load(): grid.glb: grid needs 1795376 bytes, more "
-                     "than the 637076 left of the memory limit."));
+        log.contains("OrvModelLoader::load(): grid.glb: grid needs 489648 bytes, more "
+                     "than the 437076 left of the memory limit."));
     EXPECT_TRUE(
-        log.contains("OrvModelLoader::load(): grid.obj: grid needs 1795376 bytes, more "
-                     "than the 564858 left of the memory limit."));
+        log.contains("OrvModelLoader::load(): grid.obj: grid needs 489648 bytes, more "
+                     "than the 364858 left of the memory limit."));
     EXPECT_TRUE(log.contains("OrvModelLoader::load(): grid.glb: larger than the memory limit."));
 }
 

@@ -48,6 +48,15 @@ TEST_F(CameraTest, ApplySendsOnlyWhatChanged) {
         {"perspective",
          [](OrvCamera* c, const OrvVector4*) { c->setPerspective(45, 1.5f, 2, 500); },
          {"setPerspective(45, 1.5, 2, 500)"}},
+        {"orthographic",
+         [](OrvCamera* c, const OrvVector4*) { c->setOrthographic(4, 3, 0.5f, 50); },
+         {"setOrtho(-4, 4, -3, 3, 0.5, 50)"}},
+        {"perspective again",
+         [](OrvCamera* c, const OrvVector4*) {
+             c->setOrthographic(4, 3, 0.5f, 50);
+             c->setPerspective(45, 1.5f, 2, 500);
+         },
+         {"setPerspective(45, 1.5, 2, 500)"}},
         {"centre only",
          [](OrvCamera* c, const OrvVector4* v) { c->setLookAt(nullptr, v, nullptr); },
          {"lookAt(0, 10, 20, 1, 2, 3, 0, 1, 0)"}},
@@ -139,4 +148,26 @@ TEST_F(CameraTest, ItsOwnRotationTurnsTheViewAboutTheEye) {
         EXPECT_NEAR(m[0] * x + m[8] * z + m[12], 0.0f, 1e-4f);
         EXPECT_NEAR(m[2] * x + m[10] * z + m[14], -10.0f, 1e-4f);
     }
+}
+
+// Culling and picking see the parallel box the renderer draws: its corner at
+// the far plane lands on the corner of clip space.
+TEST_F(CameraTest, OrthographicProjectionMatrixIsTheBoxSent) {
+    OrvCamera* camera = createNode<OrvCamera>(ORV_NODE_CAMERA);
+    camera->setOrthographic(4, 3, 0.5f, 50);
+    EXPECT_TRUE(camera->isOrthographic());
+    OrvMatrix4 projection;
+    camera->getProjectionMatrix(&projection);
+    const float* m = projection.m;
+    const float corner[4] = {4, 3, -50, 1};
+    float clip[4];
+    for (int row = 0; row < 4; ++row) {
+        clip[row] = m[row] * corner[0] + m[4 + row] * corner[1] + m[8 + row] * corner[2] +
+                    m[12 + row] * corner[3];
+    }
+    EXPECT_FLOAT_EQ(clip[0] / clip[3], 1.0f);
+    EXPECT_FLOAT_EQ(clip[1] / clip[3], 1.0f);
+    EXPECT_FLOAT_EQ(clip[2] / clip[3], 1.0f);
+    camera->setPerspective(45, 1.5f, 2, 500);
+    EXPECT_FALSE(camera->isOrthographic());
 }

@@ -47,10 +47,12 @@ TEST_F(MaterialTest, SettersMarkChangesAndResetRestoresColoursOnly) {
     const float ambient[4] = {0.2f, 0.2f, 0.2f, 1};
     const float white[4] = {1, 1, 1, 1};
     const float specular[4] = {0.6f, 0.6f, 0.6f, 1};
+    const float glow[4] = {0.1f, 0.2f, 0.3f, 1};
     using Setter = void (OrvMaterial::*)(const float*);
     const std::pair<Setter, const float*> setters[] = {{&OrvMaterial::setAmbient, ambient},
                                                        {&OrvMaterial::setDiffuse, white},
-                                                       {&OrvMaterial::setSpecular, specular}};
+                                                       {&OrvMaterial::setSpecular, specular},
+                                                       {&OrvMaterial::setEmission, glow}};
     for (const auto& [setter, color] : setters) {
         material->setFlag(ORV_FLAG_PARAMS_CHANGED, 0);
         (material->*setter)(nullptr);
@@ -69,8 +71,8 @@ TEST_F(MaterialTest, SettersMarkChangesAndResetRestoresColoursOnly) {
     material->reset();
     material->apply();
     EXPECT_EQ(calls(), (std::vector<std::string>{
-                           "applyMaterial(0.2, 0.2, 0.2, 1, 1, 1, 1, 1, 0.6, 0.6, 0.6, 1, 0, 0, "
-                           "0, 1, 60)",
+                           "applyMaterial(0.2, 0.2, 0.2, 1, 1, 1, 1, 1, 0.6, 0.6, 0.6, 1, 0.1, "
+                           "0.2, 0.3, 1, 60)",
                            kDefaultColors}));
     EXPECT_EQ(material->getFlag(ORV_FLAG_PARAMS_CHANGED), 1);
     EXPECT_EQ(material->getFlag(ORV_FLAG_DRAW), 0);
