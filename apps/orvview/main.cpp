@@ -5,8 +5,9 @@
 // file that does not load) says why in an error box and on standard error,
 // and ends with a non-zero exit code. "--frames N" ends the run after N
 // frames and "--screenshot PATH" writes the picture shown at the end, for
-// scripts. "--help" shows the usage; any other argument that is not GTK's
-// own is refused with the usage and exit code 2, before a display is needed.
+// scripts; such a run shows its errors on standard error alone. "--help" shows the usage; any other
+// argument that is not GTK's own is refused with the usage and exit code 2, before a display is
+// needed.
 #include <CLI/CLI.hpp>
 #include <gtk/gtk.h>
 
@@ -42,34 +43,44 @@ struct Options {
 int parseArguments(int* argc, char*** argv, Options* options) {
     CLI::App cli{kDescription, "orvview"};
     cli.add_option("FILE", options->file, "The model to show")->required();
-    cli.add_option("--frames", options->frames, "End after drawing this many frames")
+    cli.add_option("--frames", options->frames,
+                   "End after drawing this many frames; errors then go to standard error "
+                   "only, with no box")
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", options->screenshot,
                    "Write the picture shown at the end to this PNG file");
     return OrvGtkCommandLine::parse(&cli, argc, argv);
 }
 
-// The engine is stopped before the box is shown, so that the log is complete
-// and closed whatever the user does next.
-int failStart(OrvViewer* viewer) {
+// A scripted run (--frames) ends by itself, so its errors go to standard
+// error alone: no box waits there for a click that never comes.
+int failStart(const Options& options, const std::string& text) {
+    if (options.frames > 0) {
+        std::fprintf(stderr, "%s: %s\n", OrvViewerWindow::kErrorTitle, text.c_str());
+    } else {
+        OrvDesktopWindow::showError(OrvViewerWindow::kErrorTitle, "%s", text.c_str());
+    }
+    return EXIT_FAILURE;
+}
+
+// The engine is stopped before the error is shown, so that the log is
+// complete and closed whatever the user does next.
+int failStart(const Options& options, OrvViewer* viewer) {
     const std::string error = viewer->getError();
     viewer->shutdown();
-    OrvDesktopWindow::showError(OrvViewerWindow::kErrorTitle, "%s", error.c_str());
-    return EXIT_FAILURE;
+    return failStart(options, error);
 }
 
 int view(const Options& options) {
     OrvViewer viewer;
     OrvViewerWindow window(&viewer);
     if (window.create() != 0) {
-        OrvDesktopWindow::showError(OrvViewerWindow::kErrorTitle,
-                                    "The viewer's window has no X window to draw into.");
-        return EXIT_FAILURE;
+        return failStart(options, "The viewer's window has no X window to draw into.");
     }
     if (viewer.init(window.getXDisplay(), window.getXWindow(), OrvDesktopWindow::kClientWidth,
                     OrvDesktopWindow::kClientHeight) != 0 ||
         viewer.open(options.file.c_str()) != 0) {
-        return failStart(&viewer);
+        return failStart(options, &viewer);
     }
     window.showTitle();
     viewer.setFrameLimit(options.frames);

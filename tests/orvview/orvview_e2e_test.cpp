@@ -174,6 +174,20 @@ TEST(OrvViewStart, AFileThatDoesNotLoadIsShownInTheErrorBoxAndFails) {
     }
 }
 
+// With --frames the run is a script's: the same words on standard error,
+// and no box waits for a click.
+TEST(OrvViewStart, AScriptedRunThatCannotLoadEndsByItself) {
+    OrvDemoProcess viewer;
+    ASSERT_EQ("", viewer.start(ORVVIEW_PATH, kPinnedThreads, {"--frames", "5", "missing.glb"}));
+    EXPECT_EQ(1, viewer.waitForExit(kExitTimeout));
+    EXPECT_NE(std::string::npos,
+              viewer.standardError().find(
+                  "Orvane Viewer Error: cannot load the model missing.glb (see Orvane.log)\n"
+                  "OrvModelLoader::load(): missing.glb: "))
+        << viewer.standardError();
+    EXPECT_EQ("Orvane - terminate ok.", OrvTestLog::lastMessageIn(viewer.readFile("Orvane.log")));
+}
+
 TEST(OrvViewStart, WithoutADisplaySaysSoAndFails) {
     OrvDemoProcess viewer;
     ASSERT_EQ("", viewer.start(ORVVIEW_PATH, {"DISPLAY"}, {kBox}));
