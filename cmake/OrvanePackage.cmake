@@ -140,9 +140,10 @@ set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION "Orvane is a scene graph over the OpenGL fixed-function pipeline.
 
 This package holds its programs: orvdemo, a window with a lit,
-shader-twisted box over a grid; orvrender, the same scene drawn offscreen
-into a PNG with no display; and teaflux, a GLUT sample that draws a teapot
-under a GLSL shader pair.")
+shader-twisted box over a grid; orvrender, the same scene, or a model,
+drawn offscreen into a PNG with no display; orvview, a viewer of glTF 2.0
+and OBJ models; and teaflux, a GLUT sample that draws a teapot under a GLSL
+shader pair.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
   "liborvane${PROJECT_VERSION_MAJOR} ${ORVANE_DEB_VERSION_DEPENDS}")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libegl-mesa0, fonts-dejavu-core")

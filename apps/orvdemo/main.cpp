@@ -14,34 +14,19 @@
 #include "orv_demo.h"
 #include "orv_demo_window.h"
 #include "orv_frame_rate_counter.h"
+#include "orv_gtk_command_line.h"
 
 namespace {
 
 constexpr uint32_t kScreenshotMilliseconds = 3000;
-constexpr int kExitUsage = 2;
-constexpr int kRun = -1;
 
-// The program's own arguments, once GTK has taken its own (--display and
-// the like) out of the command line without opening a display: kRun, or
-// the code to exit with.
+// The program's own arguments: OrvGtkCommandLine::kRun, or the code to exit
+// with.
 int parseArguments(int* argc, char*** argv, std::string* screenshot) {
     CLI::App cli{"The Orvane demo: a lit, shader-twisted box over a grid in a window.", "orvdemo"};
     cli.add_option("--screenshot", *screenshot,
                    "Write the frame drawn three seconds after start to this PNG file");
-    if (!gtk_parse_args(argc, argv)) {
-        std::fprintf(stderr, "%s", cli.help().c_str());
-        return kExitUsage;
-    }
-    try {
-        cli.parse(*argc, *argv);
-    } catch (const CLI::CallForHelp& help) {
-        return cli.exit(help);
-    } catch (const CLI::ParseError& error) {
-        cli.exit(error);
-        std::fprintf(stderr, "%s", cli.help().c_str());
-        return kExitUsage;
-    }
-    return kRun;
+    return OrvGtkCommandLine::parse(&cli, argc, argv);
 }
 
 }  // namespace
@@ -51,7 +36,7 @@ int main(int argc, char** argv) {
     gdk_set_allowed_backends("x11");
     std::string screenshot;
     const int parsed = parseArguments(&argc, &argv, &screenshot);
-    if (parsed != kRun) {
+    if (parsed != OrvGtkCommandLine::kRun) {
         return parsed;
     }
     if (!gtk_init_check(&argc, &argv)) {

@@ -1,7 +1,6 @@
 #include "orv_demo.h"
 
 #include <limits.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -99,7 +98,6 @@ OrvDemo::OrvDemo()
       m_orbitTarget{0.0f, 0.0f, 0.0f, 1.0f},
       m_lastMouseX(0),
       m_lastMouseY(0),
-      m_timerBase(0),
       m_screenshotDue(0) {
     m_window.colorBits = 32;
     m_window.depthBits = 24;
@@ -359,15 +357,7 @@ void OrvDemo::shutdown() {
 }
 
 uint32_t OrvDemo::elapsedMilliseconds(int reset) {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    uint32_t milliseconds = static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
-                                                  static_cast<uint64_t>(now.tv_nsec) / 1000000u);
-    if (reset != 0) {
-        m_timerBase = milliseconds;
-        return 0;
-    }
-    return milliseconds - m_timerBase;
+    return m_clock.elapsed(reset);
 }
 
 void OrvDemo::setCameraMode(int mode) {

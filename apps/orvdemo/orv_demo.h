@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "orv_frame_target.h"
+#include "orv_millisecond_clock.h"
 #include "orvane.h"
 
-class OrvDemo {
+class OrvDemo : public OrvFrameTarget {
   public:
     // State flags, addressed by index through setFlag and getFlag.
     enum Flag {
@@ -52,21 +54,19 @@ class OrvDemo {
     int init(_XDisplay* display, unsigned long window, int width, int height);
     // One frame of the running demo: the camera coasts, renderFrame draws at
     // the time since init, and the buffers are swapped.
-    void frame(float dt);
+    void frame(float dt) override;
     // The drawing of a frame with the box shader's time given: the scene
     // updated by dt, begun, rendered, the overlay drawn and the frame ended.
     // It reads no clock, moves no camera and swaps no buffers, so a caller
     // can hold the picture still or time the drawing alone.
     void renderFrame(float time, float dt);
-    void setFps(int framesPerSecond);
+    void setFps(int framesPerSecond) override;
     // Asks for the back buffer of the first frame drawn at least
     // afterMilliseconds after init to be written to path as a PNG.
     void requestScreenshot(const std::string& path, uint32_t afterMilliseconds);
     void shutdown();
 
-    // Milliseconds since the last call with reset non-zero, on a monotonic
-    // clock; wraps like the unsigned 32-bit value it is.
-    uint32_t elapsedMilliseconds(int reset);
+    uint32_t elapsedMilliseconds(int reset) override;
 
     void setCameraMode(int mode);
     void setupCamera();
@@ -130,7 +130,7 @@ class OrvDemo {
     int m_lastMouseX;
     int m_lastMouseY;
 
-    uint32_t m_timerBase;
+    OrvMillisecondClock m_clock;
     std::string m_error;
     // Empty unless a screenshot is still to be taken.
     std::string m_screenshotPath;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,20 @@ class OrvTestLog {
         size_t tagEnd = line.find("]#");
         size_t timeStart = tagEnd == std::string::npos ? 0 : tagEnd + 2;
         return timeStart + 25 <= line.size() ? line.substr(timeStart + 25) : std::string();
+    }
+
+    // The message of the last line of a log's text (a program's, read from
+    // its folder): "Orvane - terminate ok." when it stopped cleanly.
+    static std::string lastMessageIn(const std::string& logText) {
+        std::istringstream lines(logText);
+        std::string line;
+        std::string last;
+        while (std::getline(lines, line)) {
+            if (!line.empty()) {
+                last = line;
+            }
+        }
+        return messageOf(last);
     }
 
     // The messages that contain the text, in order.

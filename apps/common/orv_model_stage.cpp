@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "orvane.h"
 #include "orvane_models.h"
@@ -24,9 +25,8 @@ constexpr float kPi = 3.14159265f;
 int OrvModelStage::load(const char* path, int width, int height) {
     viewWidth = width;
     viewHeight = height;
-    model = OrvModelLoader::load(path);
+    model = loadModel(path);
     if (model == nullptr) {
-        error = std::string("cannot load the model ") + path + " (see Orvane.log)";
         return -1;
     }
     OrvSceneNodeMgr* nodes = OrvSceneNodeMgr::getInstance();
@@ -75,8 +75,70 @@ void OrvModelStage::frameModel() {
     camera->setPerspective(kFovY, static_cast<float>(viewWidth) / std::max(viewHeight, 1),
                            distance / 100.0f, distance + 2.0f * radius);
     camera->setLookAt(&eye, &target, &up);
+    focus = target;
+    focusRadius = radius;
     // The light shines from behind the camera's right shoulder.
     light->setDirection(kViewDirection[0] + 0.5f, kViewDirection[1] + 0.5f, kViewDirection[2]);
+}
+
+int OrvModelStage::replaceModel(const char* path) {
+    OrvGizmo* next = loadModel(path);
+    if (next == nullptr) {
+        return -1;
+    }
+    discardModel();
+    model = next;
+    scene->addObject(model);
+    frameModel();
+    return 0;
+}
+
+OrvGizmo* OrvModelStage::loadModel(const char* path) {
+    OrvGizmo* loaded = OrvModelLoader::load(path);
+    if (loaded == nullptr) {
+        error = std::string("cannot load the model ") + path + " (see Orvane.log)";
+    }
+    return loaded;
+}
+
+// Children go before their parents and meshes before their materials; the
+// materials were made for this model alone, except the engine's default,
+// which others share. Their textures go with the last material using them.
+void OrvModelStage::discardModel() {
+    std::vector<OrvSceneNode*> nodes;
+    std::vector<OrvMaterial*> materials;
+    collect(model, &nodes, &materials);
+    OrvSceneNodeMgr* manager = OrvSceneNodeMgr::getInstance();
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+        manager->destroyNode(*node);
+    }
+    for (OrvMaterial* material : materials) {
+        if (std::strcmp(material->getName(), ORV_DEFAULT_MATERIAL_NAME) != 0) {
+            manager->destroyNode(material);
+        }
+    }
+    model = nullptr;
+}
+
+// The subtree in depth-first order, parents first, and each material its
+// meshes use once.
+void OrvModelStage::collect(OrvSceneNode* node, std::vector<OrvSceneNode*>* nodes,
+                            std::vector<OrvMaterial*>* materials) {
+    nodes->push_back(node);
+    if (node->getTypeId() == ORV_KIND_MESH) {
+        OrvRenderState* state = static_cast<OrvMesh*>(node)->getRenderState();
+        for (int i = 0; i < state->getMaterialCount(); ++i) {
+            OrvMaterial* material = state->getMaterial(i);
+            if (material != nullptr &&
+                std::find(materials->begin(), materials->end(), material) == materials->end()) {
+                materials->push_back(material);
+            }
+        }
+    }
+    for (const OrvLinkedListNode* child = node->getChildren()->getHead(); child != nullptr;
+         child = child->next) {
+        collect(static_cast<OrvSceneNode*>(child->data), nodes, materials);
+    }
 }
 
 void OrvModelStage::drawFrame(float dt) {
