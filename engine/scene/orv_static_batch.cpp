@@ -112,13 +112,14 @@ bool OrvStaticBatch::keyOf(OrvMesh* mesh, OrvStaticBatchKey* key) {
     OrvMaterialMgr* materials = OrvMaterialMgr::getInstance();
     // Every range is looked at, past the first one with a program too: a
     // textured range anywhere keeps the mesh out, since a batch carries no
-    // texture coordinates.
+    // texture coordinates, and so does a blended or masked one, whose faces
+    // must not be merged into opaque ones.
     for (int32_t range = 0; range < mesh->getRangeCount(); ++range) {
         const OrvMaterial* material = materials->findById(data->materialRanges[range].materialId);
         if (material == nullptr) {
             continue;
         }
-        if (hasTexture(material)) {
+        if (hasTexture(material) || material->getAlphaMode() != OrvRenderer::ALPHA_OPAQUE) {
             return false;
         }
         if (key->programMaterialId == 0 && material->getGpuShader() != nullptr) {
