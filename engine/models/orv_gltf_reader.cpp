@@ -642,6 +642,7 @@ void OrvGltfReader::mapMaterial(const tinygltf::Material& source, OrvMaterial* t
                           : 0.0f;
     }
     target->setEmission(emission);
+    mapAlphaMode(source, target);
     const tinygltf::TextureInfo& base = source.pbrMetallicRoughness.baseColorTexture;
     if (base.index < 0) {
         return;
@@ -657,6 +658,30 @@ void OrvGltfReader::mapMaterial(const tinygltf::Material& source, OrvMaterial* t
     if (picture != nullptr) {
         target->setTexture(base.texCoord, picture);
     }
+}
+
+// The base colour's alpha reaches the lit colour through the diffuse
+// colour and the texture's alpha through modulation; the mode says what the
+// alpha does.
+void OrvGltfReader::mapAlphaMode(const tinygltf::Material& source, OrvMaterial* target) {
+    if (source.alphaMode == "BLEND") {
+        target->setAlphaMode(OrvRenderer::ALPHA_BLEND);
+        return;
+    }
+    if (source.alphaMode != "MASK") {
+        if (source.alphaMode != "OPAQUE") {
+            builder->warn("material %s: alpha mode %s is not known; it is drawn opaque",
+                          source.name.c_str(), source.alphaMode.c_str());
+        }
+        return;
+    }
+    double cutoff = source.alphaCutoff;
+    if (!(cutoff >= 0.0 && cutoff <= 1.0)) {
+        builder->warn("material %s: alpha cutoff %g is not a number from 0 to 1; 0.5 is used",
+                      source.name.c_str(), cutoff);
+        cutoff = OrvMaterial::kDefaultAlphaCutoff;
+    }
+    target->setAlphaMode(OrvRenderer::ALPHA_MASK, static_cast<float>(cutoff));
 }
 
 OrvTexture* OrvGltfReader::texture(int index) {

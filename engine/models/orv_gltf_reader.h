@@ -68,6 +68,7 @@ class OrvGltfReader {
                        int slot);
     OrvMaterial* material(int index);
     void mapMaterial(const tinygltf::Material& source, OrvMaterial* target);
+    void mapAlphaMode(const tinygltf::Material& source, OrvMaterial* target);
     OrvTexture* texture(int index);
     OrvTexture* imageTexture(int image);
 

@@ -15,6 +15,8 @@ OrvGlStateCache::OrvGlStateCache()
       m_switches{},
       m_lights{},
       m_cullFace(0),
+      m_alphaCutoffKnown(false),
+      m_alphaCutoff(0.0f),
       m_frontMode(0),
       m_backMode(0),
       m_modelviewIsView(false),
@@ -43,6 +45,7 @@ void OrvGlStateCache::invalidate() {
     std::memset(m_switches, kUnknown, sizeof(m_switches));
     std::memset(m_lights, kUnknown, sizeof(m_lights));
     m_cullFace = 0;
+    m_alphaCutoffKnown = false;
     m_frontMode = 0;
     m_backMode = 0;
     m_modelviewIsView = false;
@@ -74,6 +77,15 @@ bool OrvGlStateCache::changeSwitch(Switch which, bool on) {
 
 bool OrvGlStateCache::changeLightSwitch(int unit, bool on) {
     return unit >= kLights || changeFlag(m_lights[unit], on);
+}
+
+bool OrvGlStateCache::changeAlphaCutoff(float cutoff) {
+    if (m_on && m_alphaCutoffKnown && sameValues(&m_alphaCutoff, &cutoff, 1)) {
+        return false;
+    }
+    m_alphaCutoff = cutoff;
+    m_alphaCutoffKnown = true;
+    return true;
 }
 
 bool OrvGlStateCache::changeCullFace(GLenum face) {

@@ -21,14 +21,18 @@
 /// The renderer owns its one cache; indices are not range-checked except where a member says so.
 class OrvGlStateCache {
   public:
-    /// The capability switches kept: lighting, face culling, depth test and
-    /// the two ways of keeping normals unit length.
+    /// The capability switches kept: lighting, face culling, depth test, the
+    /// two ways of keeping normals unit length, blending, alpha test and depth
+    /// writes.
     enum Switch {
         SWITCH_LIGHTING,        ///< GL_LIGHTING.
         SWITCH_FACE_CULLING,    ///< GL_CULL_FACE.
         SWITCH_DEPTH_TEST,      ///< GL_DEPTH_TEST.
         SWITCH_RESCALE_NORMAL,  ///< GL_RESCALE_NORMAL.
         SWITCH_NORMALIZE,       ///< GL_NORMALIZE.
+        SWITCH_BLEND,           ///< GL_BLEND.
+        SWITCH_ALPHA_TEST,      ///< GL_ALPHA_TEST.
+        SWITCH_DEPTH_WRITES,    ///< glDepthMask, not a capability but kept as one.
         kSwitches               ///< The number of switches kept.
     };
     /// The parameters of a light unit that are kept, each up to four floats.
@@ -77,6 +81,8 @@ class OrvGlStateCache {
     /// True when GL_LIGHT0 + @p unit must be switched to @p on; always true for a unit from
     /// kLights on.
     bool changeLightSwitch(int unit, bool on);
+    /// True when glAlphaFunc must be told @p cutoff; compared bit for bit.
+    bool changeAlphaCutoff(float cutoff);
     /// True when glCullFace must be told @p face (GL_FRONT, GL_BACK or GL_FRONT_AND_BACK).
     bool changeCullFace(GLenum face);
     /// True when glPolygonMode must set @p mode for @p face, which is GL_FRONT, GL_BACK or
@@ -146,6 +152,8 @@ class OrvGlStateCache {
     int8_t m_switches[kSwitches];
     int8_t m_lights[kLights];
     GLenum m_cullFace;
+    bool m_alphaCutoffKnown;
+    float m_alphaCutoff;
     GLenum m_frontMode;
     GLenum m_backMode;
     // The modelview holds the view matrix as loaded at m_viewGeneration.

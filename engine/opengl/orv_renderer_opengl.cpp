@@ -61,7 +61,8 @@ OrvRendererOpenGL::OrvRendererOpenGL()
       m_lightCount(0),
       m_lightUnits(nullptr),
       m_viewMatrix{},
-      m_viewport{0, 0, 0, 1} {}
+      m_viewport{0, 0, 0, 1},
+      m_alphaModeUsed(false) {}
 
 // No GL call here: the context may already be gone.
 OrvRendererOpenGL::~OrvRendererOpenGL() {
@@ -276,6 +277,11 @@ void OrvRendererOpenGL::beginScene() {
 // state its calls asked for: a program drawing after it finds texturing off.
 void OrvRendererOpenGL::endScene() {
     flushDisables();
+    // A program drawing after the frame must not find its faces blended,
+    // masked or kept out of the depth buffer.
+    if (m_alphaModeUsed) {
+        setAlphaMode(ALPHA_OPAQUE, 0.0f);
+    }
 }
 
 void OrvRendererOpenGL::clearDepthBuffer(float depth) {
@@ -553,4 +559,27 @@ void OrvRendererOpenGL::applyMaterial(const float* material) {
     setMaterialParameter(OrvGlStateCache::MATERIAL_SPECULAR, GL_SPECULAR, material + 8, 4);
     setMaterialParameter(OrvGlStateCache::MATERIAL_EMISSION, GL_EMISSION, material + 12, 4);
     setMaterialParameter(OrvGlStateCache::MATERIAL_SHININESS, GL_SHININESS, material + 16, 1);
+}
+
+void OrvRendererOpenGL::setAlphaMode(int mode, float cutoff) {
+    const bool blend = mode == ALPHA_BLEND;
+    const bool mask = mode == ALPHA_MASK;
+    m_alphaModeUsed = blend || mask;
+    const bool blendChanged = m_cache.changeSwitch(OrvGlStateCache::SWITCH_BLEND, blend);
+    // The function is the program's too: it is set again whenever blending
+    // goes on.
+    if (blendChanged && blend) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    setGlSwitch(GL_BLEND, blendChanged, blend);
+    // Blended faces are drawn in the scene's order, not far to near: writing
+    // their depth would hide what is drawn behind them afterwards.
+    if (m_cache.changeSwitch(OrvGlStateCache::SWITCH_DEPTH_WRITES, !blend)) {
+        glDepthMask(blend ? GL_FALSE : GL_TRUE);
+    }
+    setGlSwitch(GL_ALPHA_TEST, m_cache.changeSwitch(OrvGlStateCache::SWITCH_ALPHA_TEST, mask),
+                mask);
+    if (mask && m_cache.changeAlphaCutoff(cutoff)) {
+        glAlphaFunc(GL_GEQUAL, cutoff);
+    }
 }

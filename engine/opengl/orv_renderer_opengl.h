@@ -86,7 +86,8 @@ class ORVANE_API OrvRendererOpenGL : public OrvRenderer {
     /// frames, each value is sent again at its first use.
     void beginScene() override;
     /// Ends a frame by sending the client-array and texture-unit disables still waiting for a
-    /// draw, so that the frame leaves the state its calls asked for.
+    /// draw, so that the frame leaves the state its calls asked for; a frame that blended or
+    /// masked also switches both off and writes depth again.
     void endScene() override;
 
     void clearDepthBuffer(float depth) override;
@@ -152,6 +153,9 @@ class ORVANE_API OrvRendererOpenGL : public OrvRenderer {
     void setLightPosition(OrvLightData* light) override;
     void setLightColors(OrvLightData* light) override;
     void applyMaterial(const float* material) override;
+    /// Blending, alpha test and depth writes through the state cache; a frame that never asks
+    /// for a mode other than opaque leaves all three as the program set them.
+    void setAlphaMode(int mode, float cutoff) override;
 
     int hasVBO(const OrvMeshData* mesh, int array) override;
     int hasIBO(const OrvMeshData* mesh) override;
@@ -391,4 +395,6 @@ class ORVANE_API OrvRendererOpenGL : public OrvRenderer {
     float m_viewMatrix[16];
     // The rectangle last set by setViewport: x, y, width, height.
     int32_t m_viewport[4];
+    // A mode other than opaque was set since the frame began.
+    bool m_alphaModeUsed;
 };

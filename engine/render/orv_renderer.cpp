@@ -18,3 +18,6 @@ OrvRenderer::~OrvRenderer() {
         s_instance = nullptr;
     }
 }
+
+// Renderers written before alpha modes existed keep drawing every face opaque.
+void OrvRenderer::setAlphaMode(int, float) {}

@@ -82,6 +82,12 @@ class ORVANE_API OrvRenderer {
         STATE_FRONT_POLYGON_MODE = 13,  ///< Polygon mode code of the front faces.
         kRenderStateCount = 14          ///< Ints in the block.
     };
+    /// Mode codes of setAlphaMode; any other value draws opaque.
+    enum AlphaMode {
+        ALPHA_OPAQUE = 0,  ///< Alpha is ignored, as a frame starts.
+        ALPHA_BLEND = 1,   ///< Mixed over what is drawn by the colour's alpha.
+        ALPHA_MASK = 2     ///< Drawn where the colour's alpha reaches the cutoff, else left out.
+    };
     /// Results of initialize, and of createVBO and createIBO beside 0 and -1.
     enum Result {
         RESULT_OK = 0,  ///< Success.
@@ -257,6 +263,12 @@ class ORVANE_API OrvRenderer {
     virtual void setLightColors(OrvLightData* light) = 0;
     /// material: ambient, diffuse, specular, emission (RGBA) and shininess.
     virtual void applyMaterial(const float* material) = 0;
+    /// How the faces drawn next treat their colour's alpha, by AlphaMode code:
+    /// ALPHA_BLEND mixes them over what is drawn (source alpha, one minus
+    /// source alpha) and writes no depth; ALPHA_MASK leaves out fragments whose
+    /// alpha is below @p cutoff (0 to 1). endScene goes back to opaque. A
+    /// renderer without blending keeps this one, which draws every face opaque.
+    virtual void setAlphaMode(int mode, float cutoff);
 
     /// 1 while vertex array @p array (an OrvMeshData::Attribute index, 0 to
     /// 10) of the mesh has a buffer, else 0.

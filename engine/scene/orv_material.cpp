@@ -25,8 +25,14 @@ constexpr float kDefaultShininess = 16.0f;
 }  // namespace
 
 uint32_t OrvMaterial::programChanges = 0;
+bool OrvMaterial::alphaModeSent = false;
 
-OrvMaterial::OrvMaterial() : materialData(nullptr), gpuShader(nullptr), textures{} {
+OrvMaterial::OrvMaterial()
+    : materialData(nullptr),
+      alphaMode(OrvRenderer::ALPHA_OPAQUE),
+      alphaCutoff(kDefaultAlphaCutoff),
+      gpuShader(nullptr),
+      textures{} {
     addKind(ORV_KIND_MATERIAL);
     materialData = ORV_NEW OrvMaterialData;
     if (materialData == nullptr) {
@@ -68,6 +74,8 @@ void OrvMaterial::reset() {
         memcpy(materialData->emission, kDefaultEmission, sizeof(kDefaultEmission));
         materialData->shininess = kDefaultShininess;
     }
+    alphaMode = OrvRenderer::ALPHA_OPAQUE;
+    alphaCutoff = kDefaultAlphaCutoff;
     setFlag(ORV_FLAG_INITIALISED, 1);
     setFlag(ORV_FLAG_MOVED, 1);
     setFlag(ORV_FLAG_PARAMS_CHANGED, 1);
@@ -80,6 +88,26 @@ void OrvMaterial::apply() {
         return;
     }
     renderer->applyMaterial(materialData->ambient);
+    // An opaque program never hears of alpha modes, so its calls stay those
+    // of a renderer without them.
+    if (alphaMode != OrvRenderer::ALPHA_OPAQUE || alphaModeSent) {
+        renderer->setAlphaMode(alphaMode, alphaCutoff);
+        alphaModeSent = alphaMode != OrvRenderer::ALPHA_OPAQUE;
+    }
+}
+
+void OrvMaterial::setAlphaMode(int mode, float cutoff) {
+    const bool known = mode == OrvRenderer::ALPHA_BLEND || mode == OrvRenderer::ALPHA_MASK;
+    alphaMode = known ? mode : OrvRenderer::ALPHA_OPAQUE;
+    alphaCutoff = cutoff;
+    if (!(cutoff >= 0.0f && cutoff <= 1.0f)) {
+        OrvLog::getInstance()->write(
+            OrvLog::WARNING,
+            "OrvMaterial::setAlphaMode(): material %s: cutoff %g is not a number from 0 to 1; "
+            "0.5 is used.",
+            getName(), static_cast<double>(cutoff));
+        alphaCutoff = kDefaultAlphaCutoff;
+    }
 }
 
 void OrvMaterial::setAmbient(const float rgba[4]) {

@@ -28,8 +28,8 @@ class ORVANE_API OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
     void setName(const char* newName) override;
     int getTypeId() const override { return ORV_KIND_MATERIAL; }
     const char* getTypeName() const override { return kTypeName; }
-    /// Restores every colour and the shininess; the name, shader and
-    /// textures stay.
+    /// Restores every colour, the shininess and the opaque alpha mode; the
+    /// name, shader and textures stay.
     void reset() override;
     void release() override {}
     /// Sends the colours and the shininess to the renderer.
@@ -45,6 +45,20 @@ class ORVANE_API OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
     ///@}
     /// The specular exponent, sent to the renderer as it is.
     virtual void setShininess(float value);
+
+    /// How the material's faces treat the alpha of their colour, by
+    /// OrvRenderer::AlphaMode code (any other code is opaque): blended over
+    /// what is drawn, or masked, left out where the alpha is below @p cutoff.
+    /// A cutoff that is not a number from 0 to 1 gets a WARNING line and 0.5.
+    /// Opaque materials send the renderer nothing for it; the first one after
+    /// a blended or masked material switches the renderer back to opaque.
+    ///@{
+    void setAlphaMode(int mode, float cutoff = kDefaultAlphaCutoff);
+    int getAlphaMode() const { return alphaMode; }
+    float getAlphaCutoff() const { return alphaCutoff; }
+    ///@}
+    /// The cutoff of a masked material that names none.
+    static constexpr float kDefaultAlphaCutoff = 0.5f;
 
     /// The shader bound around this material's faces; null draws with the
     /// fixed-function pipeline. The material does not own it. A shader that
@@ -110,8 +124,12 @@ class ORVANE_API OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
     bool slotHolds(const OrvTexture* texture) const;
 
     OrvMaterialData* materialData;
+    int alphaMode;
+    float alphaCutoff;
     OrvGpuShader* gpuShader;
     OrvTexture* textures[kTextureSlots];
     // Single-threaded, as the whole engine.
     static uint32_t programChanges;
+    // The renderer was last sent a mode other than opaque.
+    static bool alphaModeSent;
 };

@@ -158,10 +158,16 @@ bool OrvStaticBatch::keyOf(OrvMesh* mesh, OrvStaticBatchKey* key) {
     key->programMaterialId = 0;
     key->textureUnits = 0;
     OrvMaterialMgr* materials = OrvMaterialMgr::getInstance();
+    // Every range is looked at, past the first one with a program too: a
+    // blended or masked range keeps the mesh out, since its faces must not be
+    // merged into opaque ones.
     for (int32_t range = 0; range < mesh->getRangeCount(); ++range) {
         const OrvMaterial* material = materials->findById(data->materialRanges[range].materialId);
         if (material == nullptr) {
             continue;
+        }
+        if (material->getAlphaMode() != OrvRenderer::ALPHA_OPAQUE) {
+            return false;
         }
         key->textureUnits |= texturedUnits(material);
         if (key->programMaterialId == 0 && material->getGpuShader() != nullptr) {

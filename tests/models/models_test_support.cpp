@@ -63,3 +63,28 @@ std::array<float, 3> orvPosition(OrvMesh* mesh, uint32_t vertex) {
     const OrvFloat4& p = mesh->getMeshData()->attributes[OrvMeshData::POSITIONS][vertex];
     return {p[0], p[1], p[2]};
 }
+
+std::string orvQuadGltf(const std::string& material, const std::string& imageUri) {
+    const std::string picture = imageUri.empty()
+                                    ? ""
+                                    : ",\"samplers\":[{\"magFilter\":9728,\"minFilter\":9728}],"
+                                      "\"textures\":[{\"source\":0,\"sampler\":0}],"
+                                      "\"images\":[{\"uri\":\"" +
+                                          imageUri + "\"}]";
+    return "{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[0]}],"
+           "\"nodes\":[{\"name\":\"quad\",\"mesh\":0}],"
+           "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0,\"TEXCOORD_0\":1},"
+           "\"indices\":2,\"material\":0}]}],"
+           "\"materials\":[" +
+           material + "]" + picture +
+           ",\"buffers\":[{\"byteLength\":92,\"uri\":\"data:application/octet-stream;base64,"
+           "AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAAAAAAAAAAAAgD8AAIA/"
+           "AACAPwAAgD8AAAAAAAAAAAAAAAAAAAEAAgAAAAIAAwA=\"}],"
+           "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":48},"
+           "{\"buffer\":0,\"byteOffset\":48,\"byteLength\":32},"
+           "{\"buffer\":0,\"byteOffset\":80,\"byteLength\":12}],"
+           "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":4,\"type\":\"VEC3\","
+           "\"min\":[-1,-1,0],\"max\":[1,1,0]},"
+           "{\"bufferView\":1,\"componentType\":5126,\"count\":4,\"type\":\"VEC2\"},"
+           "{\"bufferView\":2,\"componentType\":5123,\"count\":6,\"type\":\"SCALAR\"}]}";
+}

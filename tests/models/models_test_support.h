@@ -15,6 +15,12 @@ class OrvSceneNode;
 std::string orvTestModel(const std::string& name);
 std::string orvAssimpModel(const std::string& name);
 
+// A glTF file of one quad named "quad", from -1 to 1 in x and y at z = 0,
+// facing +z, with texture coordinates that put a picture's first row at the
+// top; @p material is the JSON of its one material. A non-empty @p imageUri
+// adds texture 0 of that picture, sampled nearest.
+std::string orvQuadGltf(const std::string& material, const std::string& imageUri = "");
+
 // The live node of that name (the first made), or null.
 OrvSceneNode* orvFindNode(const std::string& name);
 OrvMesh* orvFindMesh(const std::string& name);

@@ -340,6 +340,10 @@ void OrvRecordingRenderer::applyMaterial(const float* material) {
     addArray("applyMaterial", material, kMaterialSize);
 }
 
+void OrvRecordingRenderer::setAlphaMode(int mode, float cutoff) {
+    add("setAlphaMode", {static_cast<float>(mode), cutoff});
+}
+
 int OrvRecordingRenderer::hasVBO(const OrvMeshData* mesh, int array) {
     addMesh("hasVBO", mesh, {static_cast<float>(array)});
     return resultOf("hasVBO");

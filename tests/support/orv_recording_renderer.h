@@ -104,6 +104,7 @@ class OrvRecordingRenderer : public OrvRenderer {
     void setLightPosition(OrvLightData* light) override;
     void setLightColors(OrvLightData* light) override;
     void applyMaterial(const float* material) override;
+    void setAlphaMode(int mode, float cutoff) override;
 
     int hasVBO(const OrvMeshData* mesh, int array) override;
     int hasIBO(const OrvMeshData* mesh) override;
