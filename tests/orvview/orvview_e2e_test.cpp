@@ -145,6 +145,84 @@ TEST(OrvViewEndToEnd, TheMouseTurnsPansAndZoomsTheViewAndTheWindowCloses) {
     EXPECT_EQ("Orvane - terminate ok.", OrvTestLog::lastMessageIn(viewer.readFile("Orvane.log")));
 }
 
+// File, Open as a user goes through it: the menu, the GTK chooser, a path
+// typed into it. A chooser cancelled changes nothing; a model chosen
+// replaces the one shown, as the window's title says.
+class OrvViewFileOpen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ("", viewer.start(ORVVIEW_PATH, kPinnedThreads, {kBox}));
+        window = viewer.waitForWindow("BoxTextured.gltf - orvview", kWindowTimeout);
+        ASSERT_NE(0u, window) << viewer.standardError();
+    }
+
+    // The chooser's window, opened from the first entry of the File menu
+    // (no window manager gives it the keyboard, so the test does).
+    unsigned long openChooser() {
+        const OrvScreenRect frame = viewer.rectOf(window);
+        const OrvScreenRect area = viewer.drawingAreaOf(window);
+        OrvDemoProcess::click(frame.x + 20, frame.y + (area.y - frame.y) / 2);
+        OrvDemoProcess::pause(300);
+        OrvDemoProcess::click(frame.x + 40, area.y + 12);
+        const unsigned long chooser = viewer.waitForWindow("Open a model", kWindowTimeout);
+        if (chooser != 0) {
+            OrvDemoProcess::xdotool("windowfocus --sync " + std::to_string(chooser));
+        }
+        return chooser;
+    }
+
+    void waitForTheChooserToClose(unsigned long chooser) {
+        for (int waited = 0; waited < kWindowTimeout && viewer.windowExists(chooser);
+             waited += 100) {
+            OrvDemoProcess::pause(100);
+        }
+        EXPECT_FALSE(viewer.windowExists(chooser));
+    }
+
+    void expectCleanEnd() {
+        OrvDemoProcess::closeWindow(window);
+        EXPECT_EQ(0, viewer.waitForExit(kExitTimeout)) << viewer.standardError();
+        const std::string log = viewer.readFile("Orvane.log");
+        EXPECT_EQ(std::string::npos, log.find("[WARNING]")) << log;
+        EXPECT_EQ("Orvane - terminate ok.", OrvTestLog::lastMessageIn(log));
+    }
+
+    OrvDemoProcess viewer;
+    unsigned long window = 0;
+};
+
+TEST_F(OrvViewFileOpen, AModelChosenInTheChooserReplacesTheOneShown) {
+    const unsigned long chooser = openChooser();
+    ASSERT_NE(0u, chooser) << viewer.standardError();
+    const std::string glb = orvAssimpModel("glTF2/BoxTextured-glTF-Binary/BoxTextured.glb");
+    // The chooser reads its folder after it shows, and keys sent before it
+    // is ready are lost: the path goes into its location entry (Ctrl+L,
+    // all of it replaced) until the chooser takes it.
+    for (int attempt = 0; attempt < 5 && viewer.windowExists(chooser); ++attempt) {
+        OrvDemoProcess::pause(500);
+        ASSERT_TRUE(OrvDemoProcess::xdotool("key ctrl+l key ctrl+a"));
+        ASSERT_TRUE(OrvDemoProcess::xdotool("type --delay 20 '" + glb + "'"));
+        OrvDemoProcess::pause(300);
+        ASSERT_TRUE(OrvDemoProcess::xdotool("key Return"));
+        OrvDemoProcess::pause(1000);
+    }
+    waitForTheChooserToClose(chooser);
+    const unsigned long replaced =
+        viewer.waitForWindow("BoxTextured.glb - orvview", kWindowTimeout);
+    EXPECT_EQ(window, replaced) << viewer.standardError();
+    expectCleanEnd();
+}
+
+TEST_F(OrvViewFileOpen, ACancelledChooserLeavesTheModelShown) {
+    const unsigned long chooser = openChooser();
+    ASSERT_NE(0u, chooser) << viewer.standardError();
+    ASSERT_TRUE(OrvDemoProcess::xdotool("key Escape"));
+    waitForTheChooserToClose(chooser);
+    OrvDemoProcess::pause(300);
+    EXPECT_EQ(window, viewer.waitForWindow("BoxTextured.gltf - orvview", kWindowTimeout));
+    expectCleanEnd();
+}
+
 // The error box names the file and the loader's cause, as standard error
 // does; once it is closed the program ends with code 1 and a closed log.
 TEST(OrvViewStart, AFileThatDoesNotLoadIsShownInTheErrorBoxAndFails) {
