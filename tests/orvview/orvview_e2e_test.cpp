@@ -223,6 +223,38 @@ TEST_F(OrvViewFileOpen, ACancelledChooserLeavesTheModelShown) {
     expectCleanEnd();
 }
 
+// A file dragged from another program's window and dropped onto the
+// viewer's opens, over the display's own drag and drop protocol.
+TEST_F(OrvViewFileOpen, AFileDroppedOntoTheWindowOpens) {
+    OrvDemoProcess source;
+    const std::string glb = orvAssimpModel("glTF2/BoxTextured-glTF-Binary/BoxTextured.glb");
+    ASSERT_EQ("", source.start(ORV_DRAG_SOURCE_PATH, {}, {glb}));
+    const unsigned long from = source.waitForWindow("drag source", kWindowTimeout);
+    ASSERT_NE(0u, from) << source.standardError();
+    const OrvScreenRect start = source.rectOf(from);
+    const OrvScreenRect area = viewer.drawingAreaOf(window);
+    const std::string to =
+        std::to_string(area.x + area.width / 2) + " " + std::to_string(area.y + area.height / 2);
+    // The press and a first step start the drag; the steps over the viewer
+    // let it see the drag come and accept it before the release.
+    ASSERT_TRUE(OrvDemoProcess::xdotool("mousemove " + std::to_string(start.x + 100) + " " +
+                                        std::to_string(start.y + 100) + " mousedown 1"));
+    for (const char* step : {"mousemove_relative -- -20 0", "mousemove_relative -- -20 0"}) {
+        OrvDemoProcess::pause(200);
+        ASSERT_TRUE(OrvDemoProcess::xdotool(step));
+    }
+    for (int step = 0; step < 3; ++step) {
+        OrvDemoProcess::pause(200);
+        ASSERT_TRUE(OrvDemoProcess::xdotool("mousemove " + to));
+    }
+    OrvDemoProcess::pause(200);
+    ASSERT_TRUE(OrvDemoProcess::xdotool("mouseup 1"));
+    EXPECT_EQ(window, viewer.waitForWindow("BoxTextured.glb - orvview", kWindowTimeout))
+        << viewer.standardError() << source.standardError();
+    EXPECT_EQ(0, source.waitForExit(kExitTimeout)) << source.standardError();
+    expectCleanEnd();
+}
+
 // The error box names the file and the loader's cause, as standard error
 // does; once it is closed the program ends with code 1 and a closed log.
 TEST(OrvViewStart, AFileThatDoesNotLoadIsShownInTheErrorBoxAndFails) {
