@@ -234,16 +234,41 @@ void OrvScene::leaveStaticBatch(OrvMesh* mesh) {
     }
 }
 
+// The copy is read in a row while the list stands as it was copied, with the
+// list's cursor kept where first and next would have put it; once a call
+// changed the lists, the walk goes on with next from there, as a walk along
+// the list would (it ends when the object under the cursor was taken off).
+template <typename Visit>
+int32_t OrvScene::walk(OrvLinkedList* list, OrvListLookahead* ahead, Visit visit) {
+    int32_t visited = 0;
+    OrvLinkedListNode* n = nullptr;
+    if (ahead->refresh(*list)) {
+        while (visited < ahead->getCount() && !ahead->isStale()) {
+            ahead->fetch(visited, kObjectBytes);
+            list->setCurrent(ahead->getEntry(visited));
+            visit(static_cast<OrvSceneObject*>(ahead->getObject(visited)));
+            ++visited;
+        }
+        if (!ahead->isStale()) {
+            list->setCurrent(nullptr);
+            return visited;
+        }
+        n = list->next();
+    } else {
+        n = list->first(0);
+    }
+    for (; n != nullptr; n = list->next()) {
+        visit(objectOf(n));
+        ++visited;
+    }
+    return visited;
+}
+
 void OrvScene::update(float dt) {
     // The transforms that moved are rebuilt first, parents before children,
     // so that the objects below find theirs up to date.
     OrvSceneObjectTransform::updateAll();
-    objectsAhead.refresh(objects);
-    int32_t index = 0;
-    for (OrvLinkedListNode* n = objects.first(0); n != nullptr; n = objects.next()) {
-        objectsAhead.fetch(index++, kObjectBytes);
-        objectOf(n)->update(dt);
-    }
+    walk(&objects, &objectsAhead, [dt](OrvSceneObject* object) { object->update(dt); });
 }
 
 void OrvScene::beginFrame() {
@@ -448,13 +473,8 @@ void OrvScene::clearLists() {
 }
 
 int32_t OrvScene::applyAndRender(OrvLinkedList* list, OrvListLookahead* ahead, float dt) {
-    ahead->refresh(*list);
-    int32_t index = 0;
-    for (OrvLinkedListNode* n = list->first(0); n != nullptr; n = list->next()) {
-        ahead->fetch(index++, kObjectBytes);
-        OrvSceneObject* object = objectOf(n);
+    return walk(list, ahead, [dt](OrvSceneObject* object) {
         object->apply();
         object->render(dt);
-    }
-    return index;
+    });
 }

@@ -178,6 +178,10 @@ class ORVANE_API OrvScene : public OrvNodeHolder {
     void leaveStaticBatch(OrvMesh* mesh);
     // Applies and renders every object of list; returns how many.
     int32_t applyAndRender(OrvLinkedList* list, OrvListLookahead* ahead, float dt);
+    // Calls visit with every object of list in order, reading the list's
+    // copy in ahead; returns how many it visited.
+    template <typename Visit>
+    int32_t walk(OrvLinkedList* list, OrvListLookahead* ahead, Visit visit);
     // Applies and renders the objects of list inside frustum, and counts
     // those drawn and those skipped.
     void renderInView(OrvLinkedList* list, OrvListLookahead* ahead, OrvSceneCullBoxes* boxes,
@@ -203,7 +207,7 @@ class ORVANE_API OrvScene : public OrvNodeHolder {
     bool culling;
     int32_t drawnCount;
     int32_t culledCount;
-    // The lists' order, for walks that load objects ahead of themselves.
+    // The lists' order, for walks that read it in a row.
     OrvListLookahead objectsAhead;
     OrvListLookahead lightsAhead;
     OrvListLookahead meshesAhead;
