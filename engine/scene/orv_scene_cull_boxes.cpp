@@ -42,17 +42,9 @@ OrvSceneCullBoxes::~OrvSceneCullBoxes() {
 }
 
 void OrvSceneCullBoxes::release() {
-    if (objects != nullptr) {
-        ORV_DELETE_ARRAY(objects);
-        objects = nullptr;
-    }
-    if (boxes != nullptr) {
-        ORV_DELETE_ARRAY(boxes);
-        boxes = nullptr;
-    }
-    if (batchOf != nullptr) {
-        ORV_DELETE_ARRAY(batchOf);
-        batchOf = nullptr;
+    if (entries != nullptr) {
+        ORV_DELETE_ARRAY(entries);
+        entries = nullptr;
     }
     count = 0;
     capacity = 0;
@@ -82,22 +74,21 @@ bool OrvSceneCullBoxes::refresh(const OrvLinkedList& list, const OrvStaticBatche
     batchChanges = OrvMesh::getStaticBatchChanges();
     count = 0;
     for (const OrvLinkedListNode* n = list.getHead(); n != nullptr; n = n->next) {
-        OrvSceneObject* object = static_cast<OrvSceneObject*>(n->data);
-        objects[count] = object;
-        batchOf[count] = batchDrawing(object, batches);
-        boxes[count] = batchOf[count] != nullptr ? OrvBounds() : decidingBox(object);
-        ++count;
+        Entry& entry = entries[count++];
+        entry.object = static_cast<OrvSceneObject*>(n->data);
+        entry.batch = batchDrawing(entry.object, batches);
+        entry.box = entry.batch != nullptr ? OrvBounds() : decidingBox(entry.object);
     }
     stale = false;
     return true;
 }
 
 bool OrvSceneCullBoxes::isOutside(int32_t index, const OrvFrustum& frustum) const {
-    const OrvStaticBatch* batch = batchOf[index];
-    if (batch != nullptr) {
-        return batch->isCulled();
+    const Entry& entry = entries[index];
+    if (entry.batch != nullptr) {
+        return entry.batch->isCulled();
     }
-    return frustum.isOutside(boxes[index]);
+    return frustum.isOutside(entry.box);
 }
 
 bool OrvSceneCullBoxes::reserve(int32_t needed) {
@@ -105,11 +96,8 @@ bool OrvSceneCullBoxes::reserve(int32_t needed) {
         return true;
     }
     release();
-    objects = ORV_NEW OrvSceneObject* [needed];
-    boxes = ORV_NEW OrvBounds[needed];
-    batchOf = ORV_NEW const OrvStaticBatch* [needed];
-    if (objects == nullptr || boxes == nullptr || batchOf == nullptr) {
-        release();
+    entries = ORV_NEW Entry[needed];
+    if (entries == nullptr) {
         return false;
     }
     capacity = needed;

@@ -47,18 +47,23 @@ class OrvSceneCullBoxes {
     /// wholly outside @p frustum.
     ///@{
     int32_t getCount() const { return count; }
-    OrvSceneObject* getObject(int32_t index) const { return objects[index]; }
+    OrvSceneObject* getObject(int32_t index) const { return entries[index].object; }
     bool isOutside(int32_t index, const OrvFrustum& frustum) const;
     ///@}
 
   private:
+    // One object with what decides it: its batch, or else the box.
+    struct Entry {
+        OrvSceneObject* object;
+        const OrvStaticBatch* batch;
+        OrvBounds box;
+    };
+
     bool isCurrent(const OrvStaticBatches* batches) const;
     bool reserve(int32_t needed);
     void release();
 
-    OrvSceneObject** objects = nullptr;
-    OrvBounds* boxes = nullptr;
-    const OrvStaticBatch** batchOf = nullptr;
+    Entry* entries = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
     // What the copy was taken from.
