@@ -63,6 +63,11 @@ class ORVANE_API OrvLinkedList {
     OrvLinkedListNode* next();
     /// The node under the cursor, or null.
     OrvLinkedListNode* getCurrent() const { return m_cursor; }
+    /// Puts the cursor on @p node, one of this list's nodes, or clears it with
+    /// null, in constant time: a walk that reads a copy of the list's order
+    /// keeps the cursor where first and next would have it, and hands over to
+    /// next when the list changes under it.
+    void setCurrent(OrvLinkedListNode* node) { m_cursor = node; }
     /// The data of the node under the cursor, or null when there is no cursor.
     void* getCurrentData() const { return m_cursor ? m_cursor->data : nullptr; }
 

@@ -21,35 +21,35 @@ void OrvListLookahead::release() {
     capacity = 0;
 }
 
-void OrvListLookahead::refresh(const OrvLinkedList& list) {
+// A copy that could not be taken stays stale, so the next walk tries again.
+bool OrvListLookahead::refresh(const OrvLinkedList& list) {
     if (!stale) {
-        return;
+        return true;
     }
-    stale = false;
     const int32_t needed = list.getCount();
     if (needed > capacity) {
         release();
-        entries = ORV_NEW const OrvLinkedListNode* [needed];
-        objects = ORV_NEW const void* [needed];
+        entries = ORV_NEW OrvLinkedListNode* [needed];
+        objects = ORV_NEW void* [needed];
         if (entries == nullptr || objects == nullptr) {
             release();
-            return;
+            return false;
         }
         capacity = needed;
     }
     count = 0;
-    for (const OrvLinkedListNode* n = list.getHead(); n != nullptr && count < capacity;
-         n = n->next) {
+    for (OrvLinkedListNode* n = list.getHead(); n != nullptr; n = n->next) {
         entries[count] = n;
         objects[count] = n->data;
         ++count;
     }
+    stale = false;
+    return true;
 }
 
 void OrvListLookahead::fetch(int32_t index, size_t objectBytes) const {
     const int32_t ahead = index + kDistance;
     if (ahead >= 0 && ahead < count) {
-        orvPrefetch(entries[ahead], sizeof(OrvLinkedListNode));
         orvPrefetch(objects[ahead], objectBytes);
     }
 }

@@ -1,5 +1,5 @@
 /// @file
-/// OrvListLookahead, a copy of a list's order for loading its entries ahead of a walk.
+/// OrvListLookahead, a copy of a list's order for walks that read it in a row.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +9,11 @@ class OrvLinkedList;
 struct OrvLinkedListNode;
 
 /// The entries of one OrvLinkedList and what they store, copied into arrays in the list's order,
-/// so that a walk over the list can start loading entries and objects far ahead of it. Following
-/// the list itself to look ahead would wait on memory once per entry, which is most of the cost
-/// of a walk over thousands of scattered objects that each do little. The copy is only ever
-/// prefetched from, never read through, so a copy that went stale costs useless loads and
-/// nothing else; its owner marks it stale whenever the list changes.
+/// so that a walk over the list reads one array after the other instead of following entries
+/// scattered over the heap, and can start loading objects far ahead of itself. Following the
+/// list itself waits on memory once per entry, which is most of the cost of a walk over
+/// thousands of scattered objects that each do little. Its owner marks it stale whenever the
+/// list changes; a walk that finds it stale goes on along the list itself.
 class OrvListLookahead {
   public:
     /// How many entries ahead fetch loads.
@@ -28,18 +28,26 @@ class OrvListLookahead {
 
     /// The list changed: the next refresh copies it again.
     void markStale() { stale = true; }
-    /// Copies @p list when marked stale. Without memory for the copy there
-    /// is none, and fetch loads nothing.
-    void refresh(const OrvLinkedList& list);
-    /// At the walk's entry number @p index (from 0): starts loading the entry
-    /// kDistance further on and the first @p objectBytes of what it stores.
+    /// True from markStale until the next refresh.
+    bool isStale() const { return stale; }
+    /// Copies @p list when marked stale. Returns false, keeping no copy, when
+    /// there is no memory for one: the walk then follows the list.
+    bool refresh(const OrvLinkedList& list);
+    /// The entries copied, and the entry and its data at @p index.
+    ///@{
+    int32_t getCount() const { return count; }
+    OrvLinkedListNode* getEntry(int32_t index) const { return entries[index]; }
+    void* getObject(int32_t index) const { return objects[index]; }
+    ///@}
+    /// At the walk's entry number @p index (from 0): starts loading the first
+    /// @p objectBytes of what the entry kDistance further on stores.
     void fetch(int32_t index, size_t objectBytes) const;
 
   private:
     void release();
 
-    const OrvLinkedListNode** entries = nullptr;
-    const void** objects = nullptr;
+    OrvLinkedListNode** entries = nullptr;
+    void** objects = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
     bool stale = true;

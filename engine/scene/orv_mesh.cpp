@@ -54,6 +54,8 @@ bool intersectFaces(const OrvMeshData* meshData, const glm::vec3& origin,
 
 }  // namespace
 
+uint32_t OrvMesh::staticBatchChanges = 0;
+
 OrvMesh::OrvMesh()
     : meshData(nullptr),
       rangeCount(0),
@@ -123,11 +125,13 @@ void OrvMesh::setStatic(int value) {
 }
 
 void OrvMesh::joinStaticBatch(OrvStaticBatch* batch, int32_t slot) {
+    ++staticBatchChanges;
     staticBatch = batch;
     staticSlot = slot;
 }
 
 void OrvMesh::leaveStaticBatch() {
+    ++staticBatchChanges;
     staticBatch = nullptr;
     staticSlot = 0;
 }

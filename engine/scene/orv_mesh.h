@@ -86,6 +86,9 @@ class ORVANE_API OrvMesh : public OrvSceneObject {
     ///@}
     /// The batch that draws this mesh, null while it draws itself.
     OrvStaticBatch* getStaticBatch() const { return staticBatch; }
+    /// A count of every mesh joining or leaving a batch: which batch draws
+    /// which mesh stays as it was found while the count stands.
+    static uint32_t getStaticBatchChanges() { return staticBatchChanges; }
     /// The ranges the last grouping built.
     int getRangeCount() const { return rangeCount; }
 
@@ -127,6 +130,8 @@ class ORVANE_API OrvMesh : public OrvSceneObject {
     // Geometry, normals or grouping changed: the batch must be built again.
     void staticChanged();
     bool drawsWithProgram();
+
+    static uint32_t staticBatchChanges;
 
     void geometryReplaced();
     void recomputeNormals();

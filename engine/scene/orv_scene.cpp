@@ -146,6 +146,8 @@ void OrvScene::markListsChanged() {
     meshesAhead.markStale();
     othersAhead.markStale();
     meshBoxes.markStale();
+    meshCull.markStale();
+    otherCull.markStale();
 }
 
 // Counts one more entry of the node, holding it at its first; 0 when that
@@ -232,16 +234,41 @@ void OrvScene::leaveStaticBatch(OrvMesh* mesh) {
     }
 }
 
+// The copy is read in a row while the list stands as it was copied, with the
+// list's cursor kept where first and next would have put it; once a call
+// changed the lists, the walk goes on with next from there, as a walk along
+// the list would (it ends when the object under the cursor was taken off).
+template <typename Visit>
+int32_t OrvScene::walk(OrvLinkedList* list, OrvListLookahead* ahead, Visit visit) {
+    int32_t visited = 0;
+    OrvLinkedListNode* n = nullptr;
+    if (ahead->refresh(*list)) {
+        while (visited < ahead->getCount() && !ahead->isStale()) {
+            ahead->fetch(visited, kObjectBytes);
+            list->setCurrent(ahead->getEntry(visited));
+            visit(static_cast<OrvSceneObject*>(ahead->getObject(visited)));
+            ++visited;
+        }
+        if (!ahead->isStale()) {
+            list->setCurrent(nullptr);
+            return visited;
+        }
+        n = list->next();
+    } else {
+        n = list->first(0);
+    }
+    for (; n != nullptr; n = list->next()) {
+        visit(objectOf(n));
+        ++visited;
+    }
+    return visited;
+}
+
 void OrvScene::update(float dt) {
     // The transforms that moved are rebuilt first, parents before children,
     // so that the objects below find theirs up to date.
     OrvSceneObjectTransform::updateAll();
-    objectsAhead.refresh(objects);
-    int32_t index = 0;
-    for (OrvLinkedListNode* n = objects.first(0); n != nullptr; n = objects.next()) {
-        objectsAhead.fetch(index++, kObjectBytes);
-        objectOf(n)->update(dt);
-    }
+    walk(&objects, &objectsAhead, [dt](OrvSceneObject* object) { object->update(dt); });
 }
 
 void OrvScene::beginFrame() {
@@ -272,8 +299,13 @@ void OrvScene::render(float dt) {
     applyAndRender(&lights, &lightsAhead, dt);
     drawnCount = 0;
     culledCount = 0;
-    renderCulled(&meshes, &meshesAhead, dt, frustum);
-    renderCulled(&others, &othersAhead, dt, frustum);
+    if (frustum == nullptr) {
+        drawnCount += applyAndRender(&meshes, &meshesAhead, dt);
+        drawnCount += applyAndRender(&others, &othersAhead, dt);
+    } else {
+        renderInView(&meshes, &meshesAhead, &meshCull, dt, *frustum);
+        renderInView(&others, &othersAhead, &otherCull, dt, *frustum);
+    }
     if (staticBatches != nullptr) {
         staticBatches->endRender();
     }
@@ -336,38 +368,31 @@ bool OrvScene::cameraFrustum(OrvFrustum* frustum) {
     return true;
 }
 
-void OrvScene::renderCulled(OrvLinkedList* list, OrvListLookahead* ahead, float dt,
-                            const OrvFrustum* frustum) {
-    ahead->refresh(*list);
-    int32_t index = 0;
-    for (OrvLinkedListNode* n = list->first(0); n != nullptr; n = list->next()) {
-        ahead->fetch(index++, kObjectBytes);
-        OrvSceneObject* object = objectOf(n);
-        if (frustum != nullptr && isOutside(object, *frustum)) {
+// The objects out of view are decided from the copy alone and never
+// visited; without memory for the copy nothing is culled.
+void OrvScene::renderInView(OrvLinkedList* list, OrvListLookahead* ahead, OrvSceneCullBoxes* boxes,
+                            float dt, const OrvFrustum& frustum) {
+    if (!boxes->refresh(*list, staticBatches)) {
+        OrvLog::getInstance()->write(
+            OrvLog::WARNING, "OrvScene::render(): scene %s: out of memory, nothing culled.", name);
+        drawnCount += applyAndRender(list, ahead, dt);
+        return;
+    }
+    for (int32_t i = 0; i < boxes->getCount(); ++i) {
+        if (boxes->isOutside(i, frustum)) {
             ++culledCount;
+            continue;
+        }
+        OrvSceneObject* object = boxes->getObject(i);
+        // An object whose render took others off the lists may have
+        // destroyed them: only those still listed are drawn.
+        if (boxes->isStale() && entries.find(object, nullptr) == 0) {
             continue;
         }
         ++drawnCount;
         object->apply();
         object->render(dt);
     }
-}
-
-// A batched mesh is drawn by its batch, so the batch's box decides for it.
-bool OrvScene::isOutside(OrvSceneObject* object, const OrvFrustum& frustum) const {
-    if (isEngineMesh(object)) {
-        const OrvStaticBatch* batch = static_cast<OrvMesh*>(object)->getStaticBatch();
-        if (batch != nullptr && batch->getOwner() == staticBatches) {
-            return batch->isCulled();
-        }
-    }
-    // A group outside the view takes its whole subtree with it.
-    for (OrvSceneObject* o = object; o != nullptr; o = o->getParent()) {
-        if (o->isCullable() && frustum.isOutside(*o->getWorldBounds())) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void OrvScene::endFrame() {
@@ -447,13 +472,9 @@ void OrvScene::clearLists() {
     others.clear();
 }
 
-void OrvScene::applyAndRender(OrvLinkedList* list, OrvListLookahead* ahead, float dt) {
-    ahead->refresh(*list);
-    int32_t index = 0;
-    for (OrvLinkedListNode* n = list->first(0); n != nullptr; n = list->next()) {
-        ahead->fetch(index++, kObjectBytes);
-        OrvSceneObject* object = objectOf(n);
+int32_t OrvScene::applyAndRender(OrvLinkedList* list, OrvListLookahead* ahead, float dt) {
+    return walk(list, ahead, [dt](OrvSceneObject* object) {
         object->apply();
         object->render(dt);
-    }
+    });
 }

@@ -10,6 +10,7 @@
 #include "core/orv_pointer_map.h"
 #include "scene/orv_node_holder.h"
 #include "scene/orv_scene_boxes.h"
+#include "scene/orv_scene_cull_boxes.h"
 
 class OrvFrustum;
 struct OrvPickHit;
@@ -175,14 +176,18 @@ class ORVANE_API OrvScene : public OrvNodeHolder {
     OrvLinkedList* kindList(const OrvSceneNode* node);
     void clearLists();
     void leaveStaticBatch(OrvMesh* mesh);
-    void applyAndRender(OrvLinkedList* list, OrvListLookahead* ahead, float dt);
-    // Applies and renders the objects of list, skipping those outside
-    // frustum (null skips none), and counts them.
-    void renderCulled(OrvLinkedList* list, OrvListLookahead* ahead, float dt,
-                      const OrvFrustum* frustum);
+    // Applies and renders every object of list; returns how many.
+    int32_t applyAndRender(OrvLinkedList* list, OrvListLookahead* ahead, float dt);
+    // Calls visit with every object of list in order, reading the list's
+    // copy in ahead; returns how many it visited.
+    template <typename Visit>
+    int32_t walk(OrvLinkedList* list, OrvListLookahead* ahead, Visit visit);
+    // Applies and renders the objects of list inside frustum, and counts
+    // those drawn and those skipped.
+    void renderInView(OrvLinkedList* list, OrvListLookahead* ahead, OrvSceneCullBoxes* boxes,
+                      float dt, const OrvFrustum& frustum);
     void markListsChanged();
     void pickNearest(const OrvRay& ray, OrvPickHit* nearest);
-    bool isOutside(OrvSceneObject* object, const OrvFrustum& frustum) const;
     // The first camera's view, or false when there is no camera.
     bool cameraFrustum(OrvFrustum* frustum);
 
@@ -202,11 +207,15 @@ class ORVANE_API OrvScene : public OrvNodeHolder {
     bool culling;
     int32_t drawnCount;
     int32_t culledCount;
-    // The lists' order, for walks that load objects ahead of themselves.
+    // The lists' order, for walks that read it in a row.
     OrvListLookahead objectsAhead;
     OrvListLookahead lightsAhead;
     OrvListLookahead meshesAhead;
     OrvListLookahead othersAhead;
     // The meshes' world boxes in a row, for picking.
     OrvSceneBoxes meshBoxes;
+    // What decides the meshes and the other objects in or out of view, in a
+    // row, for culling.
+    OrvSceneCullBoxes meshCull;
+    OrvSceneCullBoxes otherCull;
 };

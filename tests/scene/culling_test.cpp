@@ -1,11 +1,14 @@
 // View-frustum culling through the recording renderer: boxes just inside,
 // just outside and straddling each of the six planes; what a culled object
 // costs (no call at all); a mesh under a GPU program kept unless it has a
-// box of its own; the counts; and static batches built per region only
-// while the scene culls.
+// box of its own; the counts; static batches built per region only while
+// the scene culls; and the culled frame against a walk over every object.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "orv_bench_scene.h"
 #include "orv_engine_test.h"
@@ -247,6 +250,154 @@ TEST_F(CullingTest, ACameraOnAParentCullsFromItsWorldPlace) {
     const OrvVector4 over{100.0f, 0.0f, 0.0f, 1.0f};
     rig->setPosition(&over);
     EXPECT_EQ(frameDraws(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What a walk over every object of the scene, each tested against the view
+// up its chain of parents, draws: the lights, then the meshes and the other
+// objects in view, in the order listed. Its calls are recorded by calling
+// each object itself.
+class CulledWalkTest : public CullingTest {
+  protected:
+    struct Walk {
+        std::vector<std::string> calls;
+        int drawn = 0;
+        int culled = 0;
+    };
+
+    static bool outside(OrvSceneObject* object, const OrvFrustum& frustum) {
+        for (OrvSceneObject* o = object; o != nullptr; o = o->getParent()) {
+            if (o->isCullable() && frustum.isOutside(*o->getWorldBounds())) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void walkList(OrvLinkedList* list, const OrvFrustum& frustum, Walk* walk) {
+        for (OrvLinkedListNode* n = list->getHead(); n != nullptr; n = n->next) {
+            OrvSceneObject* object = static_cast<OrvSceneObject*>(n->data);
+            if (outside(object, frustum)) {
+                ++walk->culled;
+                continue;
+            }
+            ++walk->drawn;
+            object->apply();
+            object->render(kFrameSeconds);
+        }
+    }
+    Walk everyObject() {
+        OrvCamera* camera = static_cast<OrvCamera*>(scene->getCameras()->getHead()->data);
+        OrvFrustum frustum;
+        camera->getFrustum(&frustum);
+        Walk walk;
+        recorder.clear();
+        camera->apply();
+        for (OrvLinkedListNode* n = scene->getLights()->getHead(); n != nullptr; n = n->next) {
+            static_cast<OrvSceneObject*>(n->data)->apply();
+            static_cast<OrvSceneObject*>(n->data)->render(kFrameSeconds);
+        }
+        walkList(scene->getMeshes(), frustum, &walk);
+        walkList(scene->getOthers(), frustum, &walk);
+        walk.calls = recorder.texts();
+        return walk;
+    }
+    // The scene's frame, drawn once before it is recorded so that both
+    // walks find the objects with nothing left to send but their frame.
+    Walk sceneFrame() {
+        scene->update(kFrameSeconds);
+        scene->render(kFrameSeconds);
+        recorder.clear();
+        scene->render(kFrameSeconds);
+        return Walk{recorder.texts(), scene->getDrawnCount(), scene->getCulledCount()};
+    }
+    OrvGizmo* addMarker(OrvSceneObject* parent) {
+        OrvGizmo* marker = nodes->create<OrvGizmo>(nullptr);
+        marker->setFlag(ORV_FLAG_DRAW_AXES, 1);
+        EXPECT_EQ(parent->attach(marker), 0);
+        return marker;
+    }
+};
+
+// A world of boxes in and out of view, groups with boxes and markers below
+// them, a hidden box and a mesh under a GPU program, changed step by step:
+// after each change the scene's culled frame makes exactly the calls of the
+// walk over every object, with the same counts.
+TEST_F(CulledWalkTest, DrawsWhatTheWalkOverEveryObjectDraws) {
+    OrvLight* lamp = nodes->create<OrvLight>("lamp");
+    scene->addObject(lamp);
+    OrvMesh* near = addBox(0.0f, 0.0f, -10.0f);
+    OrvMesh* far = addBox(0.0f, 0.0f, 40.0f);
+    OrvMesh* hidden = addBox(2.0f, 0.0f, -12.0f);
+    hidden->setFlag(ORV_FLAG_DRAW, 0);
+    OrvMesh* programmed = addBox(50.0f, 0.0f, -10.0f);
+    programmed->setMaterial("programmed", 0, -1);
+    OrvMaterialMgr::getInstance()
+        ->getMaterial("programmed")
+        ->setGpuShader(nodes->create<OrvGpuShader>(nullptr));
+    OrvGizmo* group = nodes->create<OrvGizmo>("group");
+    OrvMesh* wheel = addBox(0.0f, 0.0f, 0.0f);
+    OrvMesh* spare = addBox(4.0f, 0.0f, 0.0f);
+    ASSERT_EQ(group->attach(wheel), 0);
+    ASSERT_EQ(group->attach(spare), 0);
+    addMarker(spare);
+    OrvGizmo* lonely = nodes->create<OrvGizmo>("lonely");
+    addMarker(lonely);
+    scene->addObject(group);
+    scene->addObject(lonely);
+    const OrvVector4 ahead{0.0f, 0.0f, -20.0f, 1.0f};
+    group->setPosition(&ahead);
+
+    auto move = [](OrvSceneObject* object, float x, float y, float z) {
+        const OrvVector4 at{x, y, z, 1.0f};
+        object->setPosition(&at);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as built", [] {}},
+        {"a box moves out of view", [&] { move(near, 0.0f, 0.0f, 30.0f); }},
+        {"a box moves into view", [&] { move(far, 0.0f, 0.0f, -30.0f); }},
+        {"the hidden box shows", [&] { hidden->setFlag(ORV_FLAG_DRAW, 1); }},
+        {"a box hides", [&] { far->setFlag(ORV_FLAG_DRAW, 0); }},
+        {"the group moves behind the eye", [&] { move(group, 0.0f, 0.0f, 30.0f); }},
+        {"a box joins the group behind the eye", [&] { group->attach(far); }},
+        {"the group turns back into view",
+         [&] {
+             group->setRotationEuler(0.0f, 180.0f, 0.0f);
+             move(group, 0.0f, 0.0f, -30.0f);
+         }},
+        {"a child leaves the group", [&] { group->detach(wheel); }},
+        {"the lonely marker goes under the far box", [&] { far->attach(lonely); }},
+        {"the programmed mesh gets a box of its own",
+         [&] { programmed->setLocalBounds(near->getLocalBounds()); }},
+        {"a box in the group is destroyed", [&] { nodes->destroyNode(spare); }},
+        {"the group is destroyed", [&] { nodes->destroyNode(group); }},
+        {"a box is added in view", [&] { addBox(-3.0f, 1.0f, -8.0f); }},
+        {"the camera turns round",
+         [&] {
+             OrvCamera* camera = static_cast<OrvCamera*>(scene->getCameras()->getHead()->data);
+             const OrvVector4 eye{0.0f, 0.0f, 0.0f, 1.0f};
+             const OrvVector4 behind{0.0f, 0.0f, 1.0f, 1.0f};
+             camera->setLookAt(&eye, &behind, nullptr);
+         }},
+    };
+    int culledSteps = 0;
+    for (const Step& step : steps) {
+        step.change();
+        const Walk culled = sceneFrame();
+        const Walk expected = everyObject();
+        EXPECT_EQ(culled.calls, expected.calls) << step.what;
+        EXPECT_EQ(culled.drawn, expected.drawn) << step.what;
+        EXPECT_EQ(culled.culled, expected.culled) << step.what;
+        culledSteps += expected.culled > 0 ? 1 : 0;
+    }
+    // The table means something only if the view left some objects out.
+    EXPECT_GE(culledSteps, 10);
 }
 
 }  // namespace

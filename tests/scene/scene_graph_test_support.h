@@ -4,6 +4,7 @@
 // the fixture that joins them to a recording renderer.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ inline constexpr char kStandInTriangleType[] = "TEST_NODE_TRIANGLE";
 // A scene object of the given class code. Its update, apply and render each
 // add a call named "mark" to the recording renderer (the current renderer
 // must be one), with the text "<node name>.<operation>", so that a test sees
-// the objects' own steps in one sequence with the renderer calls.
+// the objects' own steps in one sequence with the renderer calls. A test may
+// give its update something more to do (onUpdate), after the mark.
 template <int Kind, const char* TypeName>
 class StandInObject : public OrvSceneObject {
   public:
@@ -37,11 +39,16 @@ class StandInObject : public OrvSceneObject {
     void update(float dt) override {
         OrvSceneObject::update(dt);
         mark("update");
+        if (onUpdate) {
+            onUpdate();
+        }
     }
     void render(float dt) override {
         OrvSceneObject::render(dt);
         mark("render");
     }
+
+    std::function<void()> onUpdate;
 
   private:
     void mark(const char* operation) {

@@ -99,6 +99,58 @@ TEST_F(SceneTest, UpdateReachesEveryObjectRootFirst) {
     EXPECT_EQ(root->getTransform()->matrix.m[14], 4.0f);
 }
 
+// An object's update that changes the scene's lists: the walk goes on as a
+// walk along the list with first and next does, to objects added at the end,
+// past objects taken off, and not past the object itself taken off.
+TEST_F(SceneTest, UpdateThatChangesTheListsWalksOnAlongTheList) {
+    struct Case {
+        const char* what;
+        std::function<void(OrvScene*, std::vector<StandInMesh*>&)> change;
+        std::vector<std::string> updates;
+    };
+    const Case cases[] = {
+        {"b takes c off the scene",
+         [](OrvScene* scene, std::vector<StandInMesh*>& m) { scene->removeObject(m[2]); },
+         {"a.update", "b.update", "d.update"}},
+        {"b destroys c",
+         [](OrvScene*, std::vector<StandInMesh*>& m) { nodes()->destroyNode(m[2]); },
+         {"a.update", "b.update", "d.update"}},
+        {"b adds e",
+         [](OrvScene* scene, std::vector<StandInMesh*>&) {
+             scene->addObject(createNode<StandInMesh>(kStandInMeshType, "e"));
+         },
+         {"a.update", "b.update", "c.update", "d.update", "e.update"}},
+        {"b takes itself off the scene",
+         [](OrvScene* scene, std::vector<StandInMesh*>& m) { scene->removeObject(m[1]); },
+         {"a.update", "b.update"}},
+        {"b takes a off the scene",
+         [](OrvScene* scene, std::vector<StandInMesh*>& m) { scene->removeObject(m[0]); },
+         {"a.update", "b.update", "c.update", "d.update"}},
+    };
+    for (const Case& c : cases) {
+        OrvScene* scene = scenes()->createScene(c.what);
+        std::vector<StandInMesh*> meshes;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            meshes.push_back(createNode<StandInMesh>(kStandInMeshType, name));
+            scene->addObject(meshes.back());
+        }
+        // Walked once as it stands, so that the change meets a copy taken.
+        scene->update(0.016f);
+        bool changed = false;
+        meshes[1]->onUpdate = [&] {
+            if (!changed) {
+                changed = true;
+                c.change(scene, meshes);
+            }
+        };
+        renderer.clear();
+        scene->update(0.016f);
+        EXPECT_EQ(calls(), c.updates) << c.what;
+        meshes[1]->onUpdate = nullptr;
+        scene->clear();
+    }
+}
+
 TEST_F(SceneTest, RenderSetsUpFirstCameraThenLightsMeshesOthers) {
     OrvScene* scene = scenes()->createScene("render");
     auto* camera = createNode<OrvCamera>(ORV_NODE_CAMERA);
