@@ -18,6 +18,7 @@ namespace {
 
 const int kWindowTimeout = 15000;
 const int kExitTimeout = 15000;
+const int kChooserTimeout = 4000;
 const std::vector<std::string> kPinnedThreads = {"LP_NUM_THREADS=1"};
 // The sky and the land of the box's picture.
 bool isSkyBlue(const uint8_t* p) {
@@ -157,14 +158,22 @@ class OrvViewFileOpen : public ::testing::Test {
     }
 
     // The chooser's window, opened from the first entry of the File menu
-    // (no window manager gives it the keyboard, so the test does).
+    // (no window manager gives it the keyboard, so the test does). On a
+    // busy machine a click may come before the menu is up: Escape closes
+    // what a missed click left open, and the menu is tried again.
     unsigned long openChooser() {
         const OrvScreenRect frame = viewer.rectOf(window);
         const OrvScreenRect area = viewer.drawingAreaOf(window);
-        OrvDemoProcess::click(frame.x + 20, frame.y + (area.y - frame.y) / 2);
-        OrvDemoProcess::pause(300);
-        OrvDemoProcess::click(frame.x + 40, area.y + 12);
-        const unsigned long chooser = viewer.waitForWindow("Open a model", kWindowTimeout);
+        unsigned long chooser = 0;
+        for (int attempt = 0; attempt < 4 && chooser == 0; ++attempt) {
+            if (attempt > 0) {
+                OrvDemoProcess::xdotool("key Escape");
+            }
+            OrvDemoProcess::click(frame.x + 20, frame.y + (area.y - frame.y) / 2);
+            OrvDemoProcess::pause(500);
+            OrvDemoProcess::click(frame.x + 40, area.y + 12);
+            chooser = viewer.waitForWindow("Open a model", kChooserTimeout);
+        }
         if (chooser != 0) {
             OrvDemoProcess::xdotool("windowfocus --sync " + std::to_string(chooser));
         }
