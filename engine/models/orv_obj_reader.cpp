@@ -12,6 +12,7 @@
 #include "models/orv_model_builder.h"
 #include "models/orv_obj_material_reader.h"
 #include "render/orv_mesh_data.h"
+#include "render/orv_renderer.h"
 #include "scene/orv_gizmo.h"
 #include "scene/orv_material.h"
 #include "scene/orv_mesh.h"
@@ -251,6 +252,11 @@ void OrvObjReader::mapMaterial(const tinyobj::material_t& source, OrvMaterial* t
     target->setSpecular(specular);
     const float shininess = std::isfinite(source.shininess) ? source.shininess : 0.0f;
     target->setShininess(std::min(std::max(shininess, 0.0f), kMaxShininess));
+    // A see-through material (d below 1, or Tr above 0, which the parser
+    // turns into d) blends as glTF's BLEND does.
+    if (alpha < 1.0f) {
+        target->setAlphaMode(OrvRenderer::ALPHA_BLEND);
+    }
     if (source.diffuse_texname.empty()) {
         return;
     }
