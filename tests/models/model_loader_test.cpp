@@ -125,6 +125,41 @@ TEST_F(ModelLoaderTest, ObjObjectsBecomeMeshesWithTheirMtlMaterials) {
     EXPECT_NEAR(n[2], 1.0f, 1e-6);
 }
 
+// Corners alike in position, normal and texture coordinate share a vertex,
+// numbered as they first appear, whether the object has one material or
+// its faces are split between two; the same position with another normal is
+// another vertex.
+TEST_F(ModelLoaderTest, ObjCornersAlikeShareAVertex) {
+    const std::string folder = log.dir() + "/";
+    ASSERT_TRUE(orvWriteFile(folder + "shared.mtl", "newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 1 0\n"));
+    ASSERT_TRUE(orvWriteFile(folder + "shared.obj",
+                             "mtllib shared.mtl\n"
+                             "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nvn 0 0 -1\n"
+                             "o one\nf 1//1 2//1 3//1\nf 3//1 2//1 4//1\nf 1//2 3//2 2//2\n"
+                             "o two\nusemtl a\nf 1//1 2//1 3//1\nusemtl b\nf 3//1 2//1 4//1\n"
+                             "usemtl a\nf 3//1 2//1 4//1\n"));
+    ASSERT_NE(OrvModelLoader::load((folder + "shared.obj").c_str()), nullptr);
+    struct Case {
+        const char* mesh;
+        uint32_t vertices;
+        Triangles triangles;
+    };
+    const Case cases[] = {
+        {"one", 7, {{0, 1, 2}, {2, 1, 3}, {4, 5, 6}}},
+        {"two/a", 4, {{0, 1, 2}, {2, 1, 3}}},
+        {"two/b", 3, {{0, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh);
+        OrvMesh* mesh = orvFindMesh(c.mesh);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getMeshData()->vertexCount, c.vertices);
+        EXPECT_EQ(orvTriangles(mesh), c.triangles);
+    }
+    const OrvFloat4& back = orvFindMesh("one")->getMeshData()->attributes[OrvMeshData::NORMALS][4];
+    EXPECT_FLOAT_EQ(back[2], -1.0f);
+}
+
 // An .mtl says how see-through a material is with d (1 opaque) or Tr (0
 // opaque); either short of opaque blends, with its alpha in the colours.
 TEST_F(ModelLoaderTest, ObjTransparencyBlends) {
