@@ -1,13 +1,16 @@
 // Loading a model of 1,000,000 triangles (a flat grid made by the tests'
 // helper) written as binary glTF and as OBJ: OrvModelLoader::load against the
-// parsing library alone on the same file, in wall time. With --peak FILE it
+// parsing library alone on the same file, in wall time, and what making the
+// grid's empty mesh record alone costs. With --peak FILE (glb or obj) it
 // loads the file once instead and prints how far the load raised the
 // process's peak resident memory, in bytes, beside the bytes of the model's
-// vertex and index data. With --frames it draws the grid in a window with the
+// vertex and index data; --parser-peak FILE does the same for the parsing
+// library alone. With --frames it draws the grid in a window with the
 // OpenGL renderer (it needs a display), loaded from the .glb and built in code
 // with the plane generator, and prints the median milliseconds per frame of
 // each ("frame" lines).
 #include <GL/gl.h>
+#include <malloc.h>
 #include <benchmark/benchmark.h>
 #include <tiny_gltf.h>
 #include <tiny_obj_loader.h>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "orv_bench_engine.h"
+#include "orv_mesh_record.h"
 #include "orv_test_models.h"
 #include "orv_test_window.h"
 #include "orvane.h"
@@ -58,13 +62,26 @@ void destroyModel(OrvGizmo* root) {
     }
 }
 
+// The parsing library alone on the file; true when it read it.
+bool parseGlb() {
+    tinygltf::TinyGLTF parser;
+    tinygltf::Model model;
+    std::string error, warning;
+    return parser.LoadBinaryFromFile(&model, &error, &warning, kGlb);
+}
+
+bool parseObj() {
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string error, warning;
+    return tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, kObj);
+}
+
 void BM_ParseGlbTinygltf(benchmark::State& state) {
     writeModels();
     for (auto _ : state) {
-        tinygltf::TinyGLTF parser;
-        tinygltf::Model model;
-        std::string error, warning;
-        benchmark::DoNotOptimize(parser.LoadBinaryFromFile(&model, &error, &warning, kGlb));
+        benchmark::DoNotOptimize(parseGlb());
     }
 }
 BENCHMARK(BM_ParseGlbTinygltf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -72,12 +89,7 @@ BENCHMARK(BM_ParseGlbTinygltf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_ParseObjTinyobjloader(benchmark::State& state) {
     writeModels();
     for (auto _ : state) {
-        tinyobj::attrib_t attrib;
-        std::vector<tinyobj::shape_t> shapes;
-        std::vector<tinyobj::material_t> materials;
-        std::string error, warning;
-        benchmark::DoNotOptimize(
-            tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, kObj));
+        benchmark::DoNotOptimize(parseObj());
     }
 }
 BENCHMARK(BM_ParseObjTinyobjloader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -104,6 +116,24 @@ void BM_LoadObjOrvane(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadObjOrvane)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// What the grid's mesh record costs before any value of the file is in it:
+// the three vertex arrays and the triangle arrays a loaded grid has,
+// allocated and initialised as every record is, then released. No load of
+// the grid can take less.
+void BM_AllocGridRecord(benchmark::State& state) {
+    OrvBenchEngine::start();
+    const uint32_t arrays =
+        (1u << OrvMeshData::POSITIONS) | (1u << OrvMeshData::COLORS) | (1u << OrvMeshData::NORMALS);
+    for (auto _ : state) {
+        OrvMeshRecord record;
+        record->allocVertices(static_cast<int32_t>(kGrid.vertexCount()), arrays);
+        record->allocFaces(static_cast<int32_t>(kGrid.triangleCount()));
+        benchmark::DoNotOptimize(record->faceNormals);
+    }
+    OrvBenchEngine::stop();
+}
+BENCHMARK(BM_AllocGridRecord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // A field of /proc/self/status in bytes.
 long statusBytes(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -116,18 +146,29 @@ long statusBytes(const char* field) {
     return -1;
 }
 
-int peak(const char* path) {
+// With parseOnly, the parsing library alone reads the file.
+int peak(const char* path, bool parseOnly) {
     writeModels();
     OrvBenchEngine::start();
-    // Writing the files raised the peak already: it starts again from here.
+    // Writing the files raised the peak already: it starts again from here,
+    // with the heap they freed given back, so that reusing it counts too.
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusBytes("VmRSS:");
-    OrvGizmo* root = OrvModelLoader::load(path);
+    OrvGizmo* root = nullptr;
+    bool loaded = false;
+    if (parseOnly) {
+        loaded = path == kObj ? parseObj() : parseGlb();
+    } else {
+        root = OrvModelLoader::load(path);
+        loaded = root != nullptr;
+    }
     const long after = statusBytes("VmHWM:");
-    std::printf("%s peak_growth_bytes=%ld data_bytes=%llu loaded=%d\n", path, after - before,
-                static_cast<unsigned long long>(kGrid.dataBytes()), root != nullptr);
+    std::printf("%s%s peak_growth_bytes=%ld data_bytes=%llu loaded=%d\n", path,
+                parseOnly ? " (parser alone)" : "", after - before,
+                static_cast<unsigned long long>(kGrid.dataBytes()), loaded);
     OrvBenchEngine::stop();
-    return root != nullptr ? 0 : 1;
+    return loaded ? 0 : 1;
 }
 
 // Milliseconds per frame of the scene: the median of kFrameRuns runs of
@@ -218,8 +259,9 @@ int frames() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--peak") == 0) {
-        return peak(std::strcmp(argv[2], "obj") == 0 ? kObj : kGlb);
+    const bool parserPeak = argc == 3 && std::strcmp(argv[1], "--parser-peak") == 0;
+    if (parserPeak || (argc == 3 && std::strcmp(argv[1], "--peak") == 0)) {
+        return peak(std::strcmp(argv[2], "obj") == 0 ? kObj : kGlb, parserPeak);
     }
     if (argc == 2 && std::strcmp(argv[1], "--frames") == 0) {
         return frames();

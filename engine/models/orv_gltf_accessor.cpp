@@ -1,6 +1,7 @@
 #include "models/orv_gltf_accessor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <tiny_gltf.h>
@@ -204,4 +205,60 @@ uint32_t OrvGltfAccessor::index(uint32_t element) const {
         return static_cast<uint32_t>(resolved[element]);
     }
     return static_cast<uint32_t>(raw(base + element * byteStride, 0));
+}
+
+// Float arrays, nearly every file's positions, normals and texture
+// coordinates, go element by element without the per-value type switch; the
+// finite check rides along, so each source byte is read once.
+bool OrvGltfAccessor::copyValues(float (*target)[4]) const {
+    bool finite = true;
+    if (isResolved || componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
+        for (uint32_t v = 0; v < elementCount; ++v) {
+            for (int c = 0; c < componentCount; ++c) {
+                target[v][c] = value(v, c);
+                finite = finite && std::isfinite(target[v][c]);
+            }
+        }
+        return finite;
+    }
+    const size_t bytes = static_cast<size_t>(componentCount) * sizeof(float);
+    for (uint32_t v = 0; v < elementCount; ++v) {
+        std::memcpy(target[v], base + v * byteStride, bytes);
+        for (int c = 0; c < componentCount; ++c) {
+            finite &= std::isfinite(target[v][c]);
+        }
+    }
+    return finite;
+}
+
+// Tightly packed 32-bit indices, the common case for large meshes, are one
+// copy.
+template <typename T>
+void OrvGltfAccessor::copyIndicesAs(uint32_t* target) const {
+    if (byteStride == sizeof(T) && sizeof(T) == sizeof(uint32_t)) {
+        std::memcpy(target, base, static_cast<size_t>(elementCount) * sizeof(T));
+        return;
+    }
+    for (uint32_t i = 0; i < elementCount; ++i) {
+        target[i] = readAs<T>(base + i * byteStride);
+    }
+}
+
+void OrvGltfAccessor::copyIndices(uint32_t* target) const {
+    if (isResolved) {
+        for (uint32_t i = 0; i < elementCount; ++i) {
+            target[i] = index(i);
+        }
+        return;
+    }
+    switch (componentType) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            copyIndicesAs<uint8_t>(target);
+            return;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            copyIndicesAs<uint16_t>(target);
+            return;
+        default:
+            copyIndicesAs<uint32_t>(target);
+    }
 }

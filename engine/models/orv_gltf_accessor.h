@@ -34,6 +34,14 @@ class OrvGltfAccessor {
     float value(uint32_t element, int component) const;
     /// The same as an unsigned integer, for index accessors.
     uint32_t index(uint32_t element) const;
+    /// Every element as value() gives it into the first components() floats
+    /// of @p target's elements, which must be count() long (components()
+    /// must be at most 4). False when some
+    /// value is not finite; @p target is then written only in part.
+    bool copyValues(float (*target)[4]) const;
+    /// Every element as index() gives it into @p target, which must be
+    /// count() long.
+    void copyIndices(uint32_t* target) const;
 
   private:
     // Checks a buffer view and the bytes an array of count elements of
@@ -43,6 +51,8 @@ class OrvGltfAccessor {
     const char* resolveSparse(const tinygltf::Model& model, const tinygltf::Accessor& accessor,
                               uint64_t memoryLeft);
     double raw(const uint8_t* element, int component) const;
+    template <typename T>
+    void copyIndicesAs(uint32_t* target) const;
 
     const uint8_t* base = nullptr;
     uint64_t byteStride = 0;

@@ -486,12 +486,9 @@ OrvMesh* OrvGltfReader::readPrimitive(const tinygltf::Primitive& primitive, cons
     if (mesh == nullptr) {
         return nullptr;
     }
-    OrvFloat4* target = mesh->getMeshData()->attributes[OrvMeshData::POSITIONS];
-    for (uint32_t v = 0; v < positions.count(); ++v) {
-        for (int c = 0; c < 3; ++c) {
-            target[v][c] = positions.value(v, c);
-        }
-    }
+    // Positions that are not finite are left to the builder, which drops
+    // only the triangles on them.
+    positions.copyValues(mesh->getMeshData()->attributes[OrvMeshData::POSITIONS]);
     std::vector<uint32_t> corners;
     if (!readCorners(primitive, mesh, &corners)) {
         builder->abandon(mesh);
@@ -535,9 +532,7 @@ bool OrvGltfReader::readCorners(const tinygltf::Primitive& primitive, OrvMesh* m
             return false;
         }
         list.resize(indices.count());
-        for (uint32_t i = 0; i < indices.count(); ++i) {
-            list[i] = indices.index(i);
-        }
+        indices.copyIndices(list.data());
     }
     if (primitive.mode == TINYGLTF_MODE_TRIANGLES) {
         if (list.size() % 3 != 0) {
@@ -578,22 +573,19 @@ bool OrvGltfReader::readAttribute(const tinygltf::Primitive& primitive, const ch
     if (cause == nullptr && !componentsFit(attribute, values.components())) {
         cause = "the wrong number of components";
     }
-    for (uint32_t v = 0; cause == nullptr && v < values.count(); ++v) {
-        for (int c = 0; c < values.components(); ++c) {
-            if (!std::isfinite(values.value(v, c))) {
-                cause = "values that are not finite";
-            }
+    OrvFloat4* target = data->attributes[slot];
+    if (cause == nullptr && !values.copyValues(target)) {
+        // The array goes back to what it started as: the mesh draws as if
+        // the file had none.
+        for (uint32_t v = 0; v < data->vertexCount; ++v) {
+            target[v][0] = target[v][1] = target[v][2] = 0.0f;
+            target[v][3] = 1.0f;
         }
+        cause = "values that are not finite";
     }
     if (cause != nullptr) {
         builder->warn("mesh %s: %s has %s; it is left out", mesh->getName(), attribute, cause);
         return false;
-    }
-    OrvFloat4* target = data->attributes[slot];
-    for (uint32_t v = 0; v < values.count(); ++v) {
-        for (int c = 0; c < values.components(); ++c) {
-            target[v][c] = values.value(v, c);
-        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "models/orv_model_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -39,6 +40,39 @@ constexpr int kMessageSize = 512;
 
 bool finitePosition(const OrvFloat4& p) {
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// Blocks of a fixed width, which the compiler turns into vector
+// instructions where a loop of unknown length would stay one value at a time.
+constexpr size_t kCornerBlock = 16;
+
+bool cornersBelow(const std::vector<uint32_t>& corners, uint32_t limit) {
+    uint32_t past[kCornerBlock] = {};
+    size_t i = 0;
+    for (; i + kCornerBlock <= corners.size(); i += kCornerBlock) {
+        for (size_t k = 0; k < kCornerBlock; ++k) {
+            past[k] |= corners[i + k] >= limit;
+        }
+    }
+    for (; i < corners.size(); ++i) {
+        past[0] |= corners[i] >= limit;
+    }
+    return std::none_of(past, past + kCornerBlock, [](uint32_t p) { return p != 0; });
+}
+
+// True when every corner names a vertex and every vertex has a finite
+// position, as in nearly every file: then each triangle is drawn as it is,
+// and two passes in memory order check them all.
+bool allCornersSound(const OrvMeshData* data, const std::vector<uint32_t>& corners) {
+    if (!cornersBelow(corners, data->vertexCount)) {
+        return false;
+    }
+    const OrvFloat4* positions = data->attributes[OrvMeshData::POSITIONS];
+    bool finite = true;
+    for (uint32_t v = 0; v < data->vertexCount; ++v) {
+        finite &= finitePosition(positions[v]);
+    }
+    return finite;
 }
 
 // The file's name without its folders, for material names.
@@ -176,12 +210,11 @@ bool OrvModelBuilder::trianglesFit(OrvMesh* mesh, uint64_t corners) {
     return reserve(triangles * kTriangleBytes, mesh->getName());
 }
 
-std::vector<uint32_t> OrvModelBuilder::soundTriangles(OrvMesh* mesh,
-                                                      const std::vector<uint32_t>& corners) {
+std::vector<uint32_t> OrvModelBuilder::soundCorners(OrvMesh* mesh,
+                                                    const std::vector<uint32_t>& corners) {
     const OrvMeshData* data = mesh->getMeshData();
     const OrvFloat4* positions = data->attributes[OrvMeshData::POSITIONS];
     std::vector<uint32_t> kept;
-    kept.reserve(corners.size() / 3);
     size_t outOfRange = 0;
     size_t notFinite = 0;
     for (size_t t = 0; t + 2 < corners.size(); t += 3) {
@@ -192,7 +225,7 @@ std::vector<uint32_t> OrvModelBuilder::soundTriangles(OrvMesh* mesh,
                    !finitePosition(positions[v[2]])) {
             ++notFinite;
         } else {
-            kept.push_back(static_cast<uint32_t>(t));
+            kept.insert(kept.end(), v, v + 3);
         }
     }
     if (outOfRange != 0) {
@@ -208,32 +241,34 @@ std::vector<uint32_t> OrvModelBuilder::soundTriangles(OrvMesh* mesh,
 
 bool OrvModelBuilder::endMesh(OrvMesh* mesh, const std::vector<uint32_t>& corners,
                               OrvMaterial* material, VertexContent content) {
-    const std::vector<uint32_t> kept = soundTriangles(mesh, corners);
-    if (kept.empty() || material == nullptr || !trianglesFit(mesh, kept.size() * 3)) {
-        if (kept.empty()) {
+    std::vector<uint32_t> sound;
+    const bool allSound = allCornersSound(mesh->getMeshData(), corners);
+    if (!allSound) {
+        sound = soundCorners(mesh, corners);
+    }
+    const std::vector<uint32_t>& drawn = allSound ? corners : sound;
+    const size_t triangles = drawn.size() / 3;
+    if (triangles == 0 || material == nullptr || !trianglesFit(mesh, triangles * 3)) {
+        if (triangles == 0) {
             warn("mesh %s has no triangles to draw", mesh->getName());
         }
         destroy(mesh);
         return false;
     }
     OrvMeshData* data = mesh->getMeshData();
-    data->allocFaces(static_cast<int32_t>(kept.size()));
-    if (data->faceCount != kept.size()) {
-        warn("mesh %s: out of memory for %zu triangles", mesh->getName(), kept.size());
+    data->allocFaces(static_cast<int32_t>(triangles));
+    if (data->faceCount != triangles) {
+        warn("mesh %s: out of memory for %zu triangles", mesh->getName(), triangles);
         destroy(mesh);
         return false;
     }
-    for (size_t t = 0; t < kept.size(); ++t) {
-        for (size_t k = 0; k < 3; ++k) {
-            const uint32_t index = corners[kept[t] + k];
-            if (data->has32BitIndices()) {
-                data->indices32[3 * t + k] = index;
-            } else {
-                data->indices16[3 * t + k] = static_cast<uint16_t>(index);
-            }
-        }
-        data->faceMaterialIds[t] = material->getId();
+    if (data->has32BitIndices()) {
+        std::memcpy(data->indices32, drawn.data(), triangles * 3 * sizeof(uint32_t));
+    } else {
+        std::copy(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(triangles * 3),
+                  data->indices16);
     }
+    std::fill(data->faceMaterialIds, data->faceMaterialIds + triangles, material->getId());
     data->indicesDirty = 1;
     if (!content.colors) {
         for (uint32_t i = 0; i < data->vertexCount; ++i) {

@@ -98,8 +98,9 @@ class OrvModelBuilder {
   private:
     void write(int level, const char* format, va_list args);
     bool trianglesFit(OrvMesh* mesh, uint64_t corners);
-    // The triangles of corners worth drawing, as indices into corners.
-    std::vector<uint32_t> soundTriangles(OrvMesh* mesh, const std::vector<uint32_t>& corners);
+    // The corners of the triangles worth drawing, after a WARNING line for
+    // each kind left out.
+    std::vector<uint32_t> soundCorners(OrvMesh* mesh, const std::vector<uint32_t>& corners);
     void destroy(OrvSceneNode* node);
     // Remembers a node just made, or says that none could be.
     OrvSceneNode* keep(OrvSceneNode* node, const char* name);

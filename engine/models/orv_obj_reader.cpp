@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <streambuf>
 #include <istream>
-#include <tuple>
-#include <unordered_map>
+#include <streambuf>
+
+#include <meshoptimizer.h>
 
 #include "models/orv_model_builder.h"
 #include "models/orv_obj_material_reader.h"
 #include "render/orv_mesh_data.h"
+#include "render/orv_renderer.h"
 #include "scene/orv_gizmo.h"
 #include "scene/orv_material.h"
 #include "scene/orv_mesh.h"
@@ -25,25 +26,6 @@ class ByteStream : public std::streambuf {
     explicit ByteStream(std::string& bytes) {
         char* begin = bytes.empty() ? nullptr : &bytes[0];
         setg(begin, begin, begin + bytes.size());
-    }
-};
-
-// One corner of a face: which position, normal and texture coordinate it
-// takes, and the vertex it became.
-struct CornerKey {
-    int position;
-    int normal;
-    int texCoord;
-    bool operator==(const CornerKey& other) const {
-        return position == other.position && normal == other.normal && texCoord == other.texCoord;
-    }
-};
-
-struct CornerHash {
-    size_t operator()(const CornerKey& key) const {
-        return (static_cast<size_t>(key.position) * 73856093u) ^
-               (static_cast<size_t>(key.normal) * 19349663u) ^
-               (static_cast<size_t>(key.texCoord) * 83492791u);
     }
 };
 
@@ -104,22 +86,29 @@ bool OrvObjReader::parse(std::string& bytes) {
 }
 
 // One mesh per material the shape's faces use, in the order of the materials.
-OrvSceneObject* OrvObjReader::readShape(const tinyobj::shape_t& shape, size_t number) {
+OrvSceneObject* OrvObjReader::readShape(tinyobj::shape_t& shape, size_t number) {
     char name[OrvSceneNode::kNameSize];
     std::snprintf(name, sizeof(name), "%s", shape.name.c_str());
     if (name[0] == '\0') {
         std::snprintf(name, sizeof(name), "shape_%zu", number);
     }
-    const std::vector<size_t> starts = faceStarts(shape.mesh);
+    std::vector<size_t> starts = faceStarts(shape.mesh);
+    // The first corner of each face, by the face's material.
     std::map<int, std::vector<size_t>> facesByMaterial;
     for (size_t f = 0; f < starts.size(); ++f) {
         const int id = f < shape.mesh.material_ids.size() ? shape.mesh.material_ids[f] : -1;
-        facesByMaterial[id].push_back(f);
+        facesByMaterial[id].push_back(starts[f]);
     }
     if (facesByMaterial.empty()) {
         builder->debug("%s holds no faces", name);
         return nullptr;
     }
+    // One part holding every corner of the shape, each with a position, as
+    // in most files, reads them where the parser put them.
+    const bool allPlaced = keepSoundIndices(&shape.mesh.indices);
+    const bool whole =
+        allPlaced && facesByMaterial.size() == 1 && starts.size() * 3 == shape.mesh.indices.size();
+    std::vector<size_t>().swap(starts);
     std::vector<OrvSceneObject*> meshes;
     for (const auto& [materialId, faces] : facesByMaterial) {
         const bool named =
@@ -128,11 +117,7 @@ OrvSceneObject* OrvObjReader::readShape(const tinyobj::shape_t& shape, size_t nu
         std::snprintf(
             partName, sizeof(partName), facesByMaterial.size() == 1 ? "%s" : "%s/%s", name,
             named ? materialsRead[static_cast<size_t>(materialId)].name.c_str() : "default");
-        std::vector<size_t> corners;
-        for (size_t f : faces) {
-            corners.push_back(starts[f]);
-        }
-        OrvMesh* mesh = readPart(shape, corners, partName, materialId);
+        OrvMesh* mesh = readPart(shape, {faces, whole}, partName, materialId);
         if (mesh != nullptr) {
             meshes.push_back(mesh);
         }
@@ -159,64 +144,88 @@ std::vector<size_t> OrvObjReader::faceStarts(const tinyobj::mesh_t& mesh) {
     return starts;
 }
 
-OrvMesh* OrvObjReader::readPart(const tinyobj::shape_t& shape, const std::vector<size_t>& faces,
-                                const char* name, int materialId) {
-    std::unordered_map<CornerKey, uint32_t, CornerHash> vertexOf;
-    std::vector<CornerKey> vertices;
-    std::vector<uint32_t> corners;
-    corners.reserve(faces.size() * 3);
-    bool allNormals = true;
-    for (size_t start : faces) {
-        for (size_t k = 0; k < 3; ++k) {
-            const tinyobj::index_t& index = shape.mesh.indices[start + k];
-            if (!hasElement(index.vertex_index, attrib.vertices.size(), 3)) {
-                // Past every vertex: the builder leaves the triangle out.
-                corners.push_back(UINT32_MAX);
-                continue;
-            }
-            CornerKey key{
-                index.vertex_index,
-                hasElement(index.normal_index, attrib.normals.size(), 3) ? index.normal_index : -1,
-                hasElement(index.texcoord_index, attrib.texcoords.size(), 2) ? index.texcoord_index
-                                                                             : -1};
-            allNormals = allNormals && key.normal >= 0;
-            const auto found = vertexOf.emplace(key, static_cast<uint32_t>(vertices.size()));
-            if (found.second) {
-                vertices.push_back(key);
-            }
-            corners.push_back(found.first->second);
+// An index past its array becomes -1, as the parser writes for none, so that
+// corners alike in what they name are alike in their bytes. True when every
+// corner has a position.
+bool OrvObjReader::keepSoundIndices(std::vector<tinyobj::index_t>* indices) const {
+    bool allPlaced = true;
+    for (tinyobj::index_t& index : *indices) {
+        if (!hasElement(index.vertex_index, attrib.vertices.size(), 3)) {
+            index.vertex_index = -1;
+            allPlaced = false;
+        }
+        if (!hasElement(index.normal_index, attrib.normals.size(), 3)) {
+            index.normal_index = -1;
+        }
+        if (!hasElement(index.texcoord_index, attrib.texcoords.size(), 2)) {
+            index.texcoord_index = -1;
         }
     }
-    const bool texCoords = std::any_of(vertices.begin(), vertices.end(),
-                                       [](const CornerKey& key) { return key.texCoord >= 0; });
+    return allPlaced;
+}
+
+// The corners of the part's faces that have a position, in face order.
+const tinyobj::index_t* OrvObjReader::placedCorners(const tinyobj::shape_t& shape,
+                                                    const Faces& faces,
+                                                    std::vector<tinyobj::index_t>* copy,
+                                                    size_t* count) {
+    const std::vector<tinyobj::index_t>& indices = shape.mesh.indices;
+    if (faces.whole) {
+        *count = indices.size();
+        return indices.data();
+    }
+    for (size_t start : faces.starts) {
+        for (size_t k = 0; k < 3; ++k) {
+            if (indices[start + k].vertex_index >= 0) {
+                copy->push_back(indices[start + k]);
+            }
+        }
+    }
+    *count = copy->size();
+    return copy->data();
+}
+
+OrvMesh* OrvObjReader::readPart(const tinyobj::shape_t& shape, const Faces& faces, const char* name,
+                                int materialId) {
+    static_assert(sizeof(tinyobj::index_t) == 3 * sizeof(int), "corners compare as bytes");
+    std::vector<tinyobj::index_t> copy;
+    size_t keyCount = 0;
+    const tinyobj::index_t* keys = placedCorners(shape, faces, &copy, &keyCount);
+    // Corners of the same three indices become one vertex, numbered in the
+    // order they first appear.
+    std::vector<unsigned int> remap(keyCount);
+    const size_t vertexCount = meshopt_generateVertexRemap(remap.data(), nullptr, keyCount, keys,
+                                                           keyCount, sizeof(tinyobj::index_t));
+    std::vector<uint32_t> corners;
+    corners.reserve(faces.starts.size() * 3);
+    size_t next = 0;
+    for (size_t start : faces.starts) {
+        for (size_t k = 0; k < 3; ++k) {
+            // A corner past every vertex makes the builder leave the triangle out.
+            const bool placed = shape.mesh.indices[start + k].vertex_index >= 0;
+            corners.push_back(placed ? remap[next++] : UINT32_MAX);
+        }
+    }
+    bool allNormals = true;
+    bool texCoords = false;
+    for (size_t k = 0; k < keyCount; ++k) {
+        allNormals = allNormals && keys[k].normal_index >= 0;
+        texCoords = texCoords || keys[k].texcoord_index >= 0;
+    }
     OrvMesh* mesh =
-        builder->beginMesh(name, vertices.size(), texCoords ? 1u << OrvMeshData::TEXCOORDS0 : 0);
+        builder->beginMesh(name, vertexCount, texCoords ? 1u << OrvMeshData::TEXCOORDS0 : 0);
     if (mesh == nullptr) {
         return nullptr;
     }
     OrvMeshData* data = mesh->getMeshData();
     const bool colors = !attrib.colors.empty() && attrib.colors.size() == attrib.vertices.size();
-    for (size_t v = 0; v < vertices.size(); ++v) {
-        const CornerKey& key = vertices[v];
-        for (int c = 0; c < 3; ++c) {
-            data->attributes[OrvMeshData::POSITIONS][v][c] = attrib.vertices[3 * key.position + c];
-            if (colors) {
-                data->attributes[OrvMeshData::COLORS][v][c] = attrib.colors[3 * key.position + c];
-            }
-            if (allNormals) {
-                data->attributes[OrvMeshData::NORMALS][v][c] = attrib.normals[3 * key.normal + c];
-            }
-        }
-        // OBJ counts v from the picture's bottom, the engine's textures (as
-        // glTF does) from its top.
-        if (key.texCoord >= 0) {
-            data->attributes[OrvMeshData::TEXCOORDS0][v][0] = attrib.texcoords[2 * key.texCoord];
-            data->attributes[OrvMeshData::TEXCOORDS0][v][1] =
-                1.0f - attrib.texcoords[2 * key.texCoord + 1];
+    for (size_t k = 0, filled = 0; k < keyCount; ++k) {
+        if (remap[k] == filled) {
+            fillVertex(keys[k], colors, allNormals, data, filled++);
         }
     }
     // Computed normals replace any that are not finite.
-    for (size_t v = 0; allNormals && v < vertices.size(); ++v) {
+    for (size_t v = 0; allNormals && v < vertexCount; ++v) {
         const OrvFloat4& n = data->attributes[OrvMeshData::NORMALS][v];
         allNormals = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]);
     }
@@ -224,6 +233,26 @@ OrvMesh* OrvObjReader::readPart(const tinyobj::shape_t& shape, const std::vector
         return nullptr;
     }
     return mesh;
+}
+
+void OrvObjReader::fillVertex(const tinyobj::index_t& key, bool colors, bool normals,
+                              OrvMeshData* data, size_t v) const {
+    for (int c = 0; c < 3; ++c) {
+        data->attributes[OrvMeshData::POSITIONS][v][c] = attrib.vertices[3 * key.vertex_index + c];
+        if (colors) {
+            data->attributes[OrvMeshData::COLORS][v][c] = attrib.colors[3 * key.vertex_index + c];
+        }
+        if (normals) {
+            data->attributes[OrvMeshData::NORMALS][v][c] = attrib.normals[3 * key.normal_index + c];
+        }
+    }
+    // OBJ counts v from the picture's bottom, the engine's textures (as
+    // glTF does) from its top.
+    if (key.texcoord_index >= 0) {
+        data->attributes[OrvMeshData::TEXCOORDS0][v][0] = attrib.texcoords[2 * key.texcoord_index];
+        data->attributes[OrvMeshData::TEXCOORDS0][v][1] =
+            1.0f - attrib.texcoords[2 * key.texcoord_index + 1];
+    }
 }
 
 OrvMaterial* OrvObjReader::material(int index) {
@@ -251,6 +280,11 @@ void OrvObjReader::mapMaterial(const tinyobj::material_t& source, OrvMaterial* t
     target->setSpecular(specular);
     const float shininess = std::isfinite(source.shininess) ? source.shininess : 0.0f;
     target->setShininess(std::min(std::max(shininess, 0.0f), kMaxShininess));
+    // A see-through material (d below 1, or Tr above 0, which the parser
+    // turns into d) blends as glTF's BLEND does.
+    if (alpha < 1.0f) {
+        target->setAlphaMode(OrvRenderer::ALPHA_BLEND);
+    }
     if (source.diffuse_texname.empty()) {
         return;
     }

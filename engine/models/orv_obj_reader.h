@@ -11,6 +11,7 @@
 class OrvGizmo;
 class OrvMaterial;
 class OrvMesh;
+struct OrvMeshData;
 class OrvModelBuilder;
 class OrvSceneObject;
 
@@ -32,9 +33,21 @@ class OrvObjReader {
 
   private:
     bool parse(std::string& bytes);
-    OrvSceneObject* readShape(const tinyobj::shape_t& shape, size_t number);
-    OrvMesh* readPart(const tinyobj::shape_t& shape, const std::vector<size_t>& faces,
-                      const char* name, int materialId);
+    OrvSceneObject* readShape(tinyobj::shape_t& shape, size_t number);
+    bool keepSoundIndices(std::vector<tinyobj::index_t>* indices) const;
+    // The faces of one part: the first corner of each, and whether they are
+    // every corner of the shape, each with a position.
+    struct Faces {
+        const std::vector<size_t>& starts;
+        bool whole;
+    };
+    OrvMesh* readPart(const tinyobj::shape_t& shape, const Faces& faces, const char* name,
+                      int materialId);
+    static const tinyobj::index_t* placedCorners(const tinyobj::shape_t& shape, const Faces& faces,
+                                                 std::vector<tinyobj::index_t>* copy,
+                                                 size_t* count);
+    void fillVertex(const tinyobj::index_t& key, bool colors, bool normals, OrvMeshData* data,
+                    size_t v) const;
     // The corners of the faces in shape.mesh.indices: first corner per face.
     std::vector<size_t> faceStarts(const tinyobj::mesh_t& mesh);
     OrvMaterial* material(int index);

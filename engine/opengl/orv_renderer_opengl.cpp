@@ -279,6 +279,13 @@ void OrvRendererOpenGL::endScene() {
     flushDisables();
     // A program drawing after the frame must not find its faces blended,
     // masked or kept out of the depth buffer.
+    endAlphaMode();
+}
+
+// Only materials choose an alpha mode: whatever is drawn without one
+// (triangles, markers, lines, text, a record drawn whole) is opaque, even
+// right after a blended or masked material.
+void OrvRendererOpenGL::endAlphaMode() {
     if (m_alphaModeUsed) {
         setAlphaMode(ALPHA_OPAQUE, 0.0f);
     }
@@ -388,6 +395,7 @@ void OrvRendererOpenGL::drawPoint(const float* position, const float* color, flo
     if (position == nullptr || color == nullptr) {
         return;
     }
+    endAlphaMode();
     flushDisables();
     glPointSize(size);
     glBegin(GL_POINTS);
@@ -402,6 +410,7 @@ void OrvRendererOpenGL::drawTriangle(const OrvMeshData* mesh) {
         mesh->attributes[OrvMeshData::COLORS] == nullptr) {
         return;
     }
+    endAlphaMode();
     flushDisables();
     glBegin(GL_TRIANGLES);
     for (int v = 0; v < 3; ++v) {
@@ -415,6 +424,7 @@ void OrvRendererOpenGL::drawLine(const float* line) {
     if (line == nullptr) {
         return;
     }
+    endAlphaMode();
     flushDisables();
     glBegin(GL_LINES);
     glColor4fv(line + 8);

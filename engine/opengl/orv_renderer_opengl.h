@@ -321,6 +321,9 @@ class ORVANE_API OrvRendererOpenGL : public OrvRenderer {
     void setArrayPointer(int array, GLint size, GLsizei stride, const void* pointer);
     void flushClientArrays();
     void flushDisables();
+    // Back to opaque drawing when a material left blending or the alpha
+    // test on.
+    void endAlphaMode();
     // Points GL at the positions and at the colours and normals the mesh's
     // options ask for, from its buffers (created and brought up to date on
     // the way) or from client memory, and enables their client states.

@@ -364,12 +364,14 @@ void OrvRendererOpenGL::unsetVertexBuffers(OrvMeshData* mesh) {
 }
 
 void OrvRendererOpenGL::drawMesh(OrvMeshData* mesh) {
+    endAlphaMode();
     setVertexArrays(mesh);
     drawElements(mesh);
     unsetVertexArrays(mesh);
 }
 
 void OrvRendererOpenGL::drawMeshVBO(OrvMeshData* mesh) {
+    endAlphaMode();
     setVertexBuffers(mesh);
     drawElementsVBO(mesh);
     unsetVertexBuffers(mesh);

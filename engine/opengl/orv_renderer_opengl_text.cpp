@@ -164,6 +164,7 @@ void OrvRendererOpenGL::drawText(OrvTextInfo* text, OrvWindowInfo* window) {
     }
     disable(LIGHTING);
     disable(RESERVED_CAPABILITY);
+    endAlphaMode();
     flushDisables();
     glColor4fv(text->color);
 

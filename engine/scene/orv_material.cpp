@@ -32,7 +32,8 @@ OrvMaterial::OrvMaterial()
       alphaMode(OrvRenderer::ALPHA_OPAQUE),
       alphaCutoff(kDefaultAlphaCutoff),
       gpuShader(nullptr),
-      textures{} {
+      textures{},
+      textureSlotsUsed(0) {
     addKind(ORV_KIND_MATERIAL);
     materialData = ORV_NEW OrvMaterialData;
     if (materialData == nullptr) {
@@ -217,6 +218,7 @@ int OrvMaterial::setTexture(int unit, OrvTexture* texture) {
         return -1;
     }
     textures[unit] = texture;
+    countTextureSlots();
     if (previous != nullptr && !slotHolds(previous)) {
         manager->removeHold(this, previous);
     }
@@ -237,6 +239,13 @@ bool OrvMaterial::slotHolds(const OrvTexture* texture) const {
         }
     }
     return false;
+}
+
+void OrvMaterial::countTextureSlots() {
+    textureSlotsUsed = kTextureSlots;
+    while (textureSlotsUsed > 0 && textures[textureSlotsUsed - 1] == nullptr) {
+        --textureSlotsUsed;
+    }
 }
 
 int OrvMaterial::setTexture(int unit, const char* path) {
@@ -263,28 +272,35 @@ void OrvMaterial::forgetTexture(OrvSceneNode* texture) {
         }
     }
     if (held) {
+        countTextureSlots();
         OrvSceneNodeMgr::getInstance()->removeHold(this, texture);
     }
 }
 
 // Every upload comes first: an upload leaves its texture bound on unit 0.
-void OrvMaterial::bindTextures() {
+void OrvMaterial::bindTextureSlots() {
     OrvRenderer* renderer = OrvRenderer::getInstance();
-    for (int unit = 0; unit < kTextureSlots && renderer != nullptr; ++unit) {
+    if (renderer == nullptr) {
+        return;
+    }
+    for (int unit = 0; unit < textureSlotsUsed; ++unit) {
         if (textures[unit] != nullptr) {
             textures[unit]->apply();
         }
     }
-    for (int unit = 0; unit < kTextureSlots && renderer != nullptr; ++unit) {
+    for (int unit = 0; unit < textureSlotsUsed; ++unit) {
         if (textures[unit] != nullptr && textures[unit]->isUploaded()) {
             renderer->bindTexture(unit, textures[unit]->getTextureData());
         }
     }
 }
 
-void OrvMaterial::unbindTextures() {
+void OrvMaterial::unbindTextureSlots() {
     OrvRenderer* renderer = OrvRenderer::getInstance();
-    for (int unit = 0; unit < kTextureSlots && renderer != nullptr; ++unit) {
+    if (renderer == nullptr) {
+        return;
+    }
+    for (int unit = 0; unit < textureSlotsUsed; ++unit) {
         if (textures[unit] != nullptr && textures[unit]->isUploaded()) {
             renderer->bindTexture(unit, nullptr);
         }

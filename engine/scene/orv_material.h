@@ -110,8 +110,18 @@ class ORVANE_API OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
     /// unit, and unbind them again; both do nothing for a material without
     /// textures.
     ///@{
-    void bindTextures();
-    void unbindTextures();
+    // Inline, because meshes call both around every range they draw and most
+    // materials have no texture.
+    void bindTextures() {
+        if (textureSlotsUsed > 0) {
+            bindTextureSlots();
+        }
+    }
+    void unbindTextures() {
+        if (textureSlotsUsed > 0) {
+            unbindTextureSlots();
+        }
+    }
     ///@}
 
     /// The colour record the material owns; null only when it could not be
@@ -122,12 +132,18 @@ class ORVANE_API OrvMaterial : public OrvSceneNode, public OrvNodeHolder {
     void setColor(float* target, const float rgba[4]);
     bool isTextureUnit(int unit);
     bool slotHolds(const OrvTexture* texture) const;
+    void countTextureSlots();
+    void bindTextureSlots();
+    void unbindTextureSlots();
 
     OrvMaterialData* materialData;
     int alphaMode;
     float alphaCutoff;
     OrvGpuShader* gpuShader;
     OrvTexture* textures[kTextureSlots];
+    // One past the highest filled slot, so that drawing walks no empty slots
+    // beyond it; every write to textures recounts it.
+    int textureSlotsUsed;
     // Single-threaded, as the whole engine.
     static uint32_t programChanges;
     // The renderer was last sent a mode other than opaque.

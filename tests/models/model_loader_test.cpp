@@ -115,10 +115,81 @@ TEST_F(ModelLoaderTest, ObjObjectsBecomeMeshesWithTheirMtlMaterials) {
     ASSERT_NE(orvFindMesh("right/blue"), nullptr);
     ASSERT_NE(orvFindMesh("right/green"), nullptr);
     EXPECT_EQ(orvFindMesh("right/green")->getMeshData()->faceCount, 1u);
+    // d 0.5 blends; green says nothing and is opaque.
+    EXPECT_EQ(blue->getAlphaMode(), OrvRenderer::ALPHA_BLEND);
+    EXPECT_EQ(orvFindMesh("right/green")->getRenderState()->getMaterial(0)->getAlphaMode(),
+              OrvRenderer::ALPHA_OPAQUE);
     // The file has no normals: they are computed, smooth across the quad.
     left->update(0.0f);
     const OrvFloat4& n = left->getMeshData()->attributes[OrvMeshData::NORMALS][0];
     EXPECT_NEAR(n[2], 1.0f, 1e-6);
+}
+
+// Corners alike in position, normal and texture coordinate share a vertex,
+// numbered as they first appear, whether the object has one material or
+// its faces are split between two; the same position with another normal is
+// another vertex.
+TEST_F(ModelLoaderTest, ObjCornersAlikeShareAVertex) {
+    const std::string folder = log.dir() + "/";
+    ASSERT_TRUE(orvWriteFile(folder + "shared.mtl", "newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 1 0\n"));
+    ASSERT_TRUE(orvWriteFile(folder + "shared.obj",
+                             "mtllib shared.mtl\n"
+                             "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nvn 0 0 -1\n"
+                             "o one\nf 1//1 2//1 3//1\nf 3//1 2//1 4//1\nf 1//2 3//2 2//2\n"
+                             "o two\nusemtl a\nf 1//1 2//1 3//1\nusemtl b\nf 3//1 2//1 4//1\n"
+                             "usemtl a\nf 3//1 2//1 4//1\n"));
+    ASSERT_NE(OrvModelLoader::load((folder + "shared.obj").c_str()), nullptr);
+    struct Case {
+        const char* mesh;
+        uint32_t vertices;
+        Triangles triangles;
+    };
+    const Case cases[] = {
+        {"one", 7, {{0, 1, 2}, {2, 1, 3}, {4, 5, 6}}},
+        {"two/a", 4, {{0, 1, 2}, {2, 1, 3}}},
+        {"two/b", 3, {{0, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh);
+        OrvMesh* mesh = orvFindMesh(c.mesh);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getMeshData()->vertexCount, c.vertices);
+        EXPECT_EQ(orvTriangles(mesh), c.triangles);
+    }
+    const OrvFloat4& back = orvFindMesh("one")->getMeshData()->attributes[OrvMeshData::NORMALS][4];
+    EXPECT_FLOAT_EQ(back[2], -1.0f);
+}
+
+// An .mtl says how see-through a material is with d (1 opaque) or Tr (0
+// opaque); either short of opaque blends, with its alpha in the colours.
+TEST_F(ModelLoaderTest, ObjTransparencyBlends) {
+    struct Case {
+        const char* line;
+        int mode;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"", OrvRenderer::ALPHA_OPAQUE, 1.0f},        {"d 1", OrvRenderer::ALPHA_OPAQUE, 1.0f},
+        {"d 0.25", OrvRenderer::ALPHA_BLEND, 0.25f},  {"Tr 0", OrvRenderer::ALPHA_OPAQUE, 1.0f},
+        {"Tr 0.75", OrvRenderer::ALPHA_BLEND, 0.25f}, {"d 0", OrvRenderer::ALPHA_BLEND, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string folder = log.dir() + "/";
+        ASSERT_TRUE(orvWriteFile(folder + "glass.mtl",
+                                 std::string("newmtl glass\nKd 1 1 1\n") + c.line + "\n"));
+        ASSERT_TRUE(orvWriteFile(folder + "glass.obj",
+                                 "mtllib glass.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                                 "usemtl glass\nf 1 2 3\n"));
+        OrvGizmo* root = OrvModelLoader::load((folder + "glass.obj").c_str());
+        ASSERT_NE(root, nullptr);
+        const std::vector<OrvMesh*> meshes = orvMeshesSince(root->getId());
+        ASSERT_EQ(meshes.size(), 1u);
+        OrvMaterial* material = meshes[0]->getRenderState()->getMaterial(0);
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->getAlphaMode(), c.mode);
+        EXPECT_FLOAT_EQ(material->getMaterialData()->diffuse[3], c.alpha);
+    }
 }
 
 TEST_F(ModelLoaderTest, MoreThan65535VerticesKeepEveryTriangleIn32BitIndices) {

@@ -227,4 +227,94 @@ TEST_F(TextureMgrTest, TextureDestroyedUnderItsMaterialsLeavesTheirSlots) {
     }
 }
 
+// A material walks only up to its highest filled slot when it draws, so
+// every way a slot is filled or emptied must leave the binds and unbinds of
+// exactly the slots still filled, the last slot included.
+TEST_F(TextureMgrTest, EverySlotChangeKeepsTheBindsOfTheFilledSlots) {
+    const std::string otherPath = log.dir() + "/other.png";
+    ASSERT_TRUE(
+        orvWriteFile(otherPath, orvEncodePngRgba(2, 2, orvCheckerPixels(2, 2, 1, kWhite, kBlack))));
+    struct Case {
+        const char* label;
+        void (*change)(OrvMaterial*, OrvTexture* a, OrvTexture* b);
+        std::vector<std::string> binds;
+    };
+    const Case cases[] = {
+        {"set in the last slot",
+         [](OrvMaterial* m, OrvTexture* a, OrvTexture*) { m->setTexture(7, a); },
+         {"bindTexture(a, 7)", "bindTexture(null, 7)"}},
+        {"set below and above",
+         [](OrvMaterial* m, OrvTexture* a, OrvTexture* b) {
+             m->setTexture(5, b);
+             m->setTexture(2, a);
+         },
+         {"bindTexture(a, 2)", "bindTexture(b, 5)", "bindTexture(null, 2)",
+          "bindTexture(null, 5)"}},
+        {"replaced",
+         [](OrvMaterial* m, OrvTexture* a, OrvTexture* b) {
+             m->setTexture(5, a);
+             m->setTexture(5, b);
+         },
+         {"bindTexture(b, 5)", "bindTexture(null, 5)"}},
+        {"highest slot cleared",
+         [](OrvMaterial* m, OrvTexture* a, OrvTexture* b) {
+             m->setTexture(2, a);
+             m->setTexture(6, b);
+             m->setTexture(6, static_cast<OrvTexture*>(nullptr));
+         },
+         {"bindTexture(a, 2)", "bindTexture(null, 2)"}},
+        {"only slot cleared",
+         [](OrvMaterial* m, OrvTexture* a, OrvTexture*) {
+             m->setTexture(3, a);
+             m->setTexture(3, static_cast<OrvTexture*>(nullptr));
+         },
+         {}},
+        {"texture in the highest slot destroyed",
+         [](OrvMaterial* m, OrvTexture* a, OrvTexture* b) {
+             m->setTexture(1, a);
+             m->setTexture(4, b);
+             OrvSceneNodeMgr::getInstance()->destroyNode(b);
+         },
+         {"bindTexture(a, 1)", "bindTexture(null, 1)"}},
+        {"texture of every slot destroyed",
+         [](OrvMaterial* m, OrvTexture* a, OrvTexture*) {
+             m->setTexture(0, a);
+             m->setTexture(6, a);
+             OrvSceneNodeMgr::getInstance()->destroyNode(a);
+         },
+         {}},
+        {"material reset",
+         [](OrvMaterial* m, OrvTexture* a, OrvTexture*) {
+             m->setTexture(4, a);
+             m->reset();
+         },
+         {"bindTexture(a, 4)", "bindTexture(null, 4)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        OrvTextureMgr* textures = OrvTextureMgr::getInstance();
+        OrvTexture* a = textures->getTexture(checkerPath.c_str());
+        OrvTexture* b = textures->getTexture(otherPath.c_str());
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        a->setName("a");
+        b->setName("b");
+        OrvMaterial* m = material(c.label);
+        c.change(m, a, b);
+        OrvMesh* box = boxWith(m);
+        renderer.clear();
+        box->render(0.016f);
+        std::vector<std::string> binds;
+        for (const OrvRecordedCall& call : renderer.calls) {
+            if (call.name == "bindTexture") {
+                binds.push_back(call.text);
+            }
+        }
+        EXPECT_EQ(binds, c.binds);
+        nodes->destroyNode(box);
+        nodes->destroyNode(m);
+        textures->destroyAllTextures();
+    }
+}
+
 }  // namespace
