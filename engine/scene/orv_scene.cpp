@@ -25,6 +25,9 @@ namespace {
 // The bytes of an object fetched ahead: the scene object's own fields and
 // those of the node classes on top of it, a mesh's box included.
 constexpr size_t kObjectBytes = 640;
+// How many objects ahead a quiet update loads: each passed over costs a
+// load and little else, so the loads must start further ahead than a walk's.
+constexpr int32_t kQuietDistance = 32;
 // Only the mesh creator's nodes are OrvMesh; other nodes may share the
 // mesh's kind without its batching or picking.
 bool isEngineMesh(const OrvSceneNode* node) {
@@ -148,6 +151,7 @@ void OrvScene::markListsChanged() {
     meshBoxes.markStale();
     meshCull.markStale();
     otherCull.markStale();
+    plainUpdates.markStale();
 }
 
 // Counts one more entry of the node, holding it at its first; 0 when that
@@ -234,29 +238,40 @@ void OrvScene::leaveStaticBatch(OrvMesh* mesh) {
     }
 }
 
-// The copy is read in a row while the list stands as it was copied, with the
-// list's cursor kept where first and next would have put it; once a call
-// changed the lists, the walk goes on with next from there, as a walk along
-// the list would (it ends when the object under the cursor was taken off).
+// The copy is read in a row while the list stands as it was copied; without
+// memory for it, the walk follows the list.
 template <typename Visit>
 int32_t OrvScene::walk(OrvLinkedList* list, OrvListLookahead* ahead, Visit visit) {
-    int32_t visited = 0;
-    OrvLinkedListNode* n = nullptr;
-    if (ahead->refresh(*list)) {
-        while (visited < ahead->getCount() && !ahead->isStale()) {
-            ahead->fetch(visited, kObjectBytes);
-            list->setCurrent(ahead->getEntry(visited));
-            visit(static_cast<OrvSceneObject*>(ahead->getObject(visited)));
-            ++visited;
-        }
-        if (!ahead->isStale()) {
-            list->setCurrent(nullptr);
-            return visited;
-        }
-        n = list->next();
-    } else {
-        n = list->first(0);
+    if (!ahead->refresh(*list)) {
+        return walkList(list, list->first(0), visit);
     }
+    return walkFrom(list, ahead, 0, visit);
+}
+
+// The list's cursor is kept where first and next would have put it; once a
+// call changed the lists, the walk goes on with next from there, as a walk
+// along the list would (it ends when the object under the cursor was taken
+// off).
+template <typename Visit>
+int32_t OrvScene::walkFrom(OrvLinkedList* list, OrvListLookahead* ahead, int32_t index,
+                           Visit visit) {
+    int32_t visited = 0;
+    for (; index < ahead->getCount() && !ahead->isStale(); ++index) {
+        ahead->fetch(index, kObjectBytes);
+        list->setCurrent(ahead->getEntry(index));
+        visit(static_cast<OrvSceneObject*>(ahead->getObject(index)));
+        ++visited;
+    }
+    if (!ahead->isStale()) {
+        list->setCurrent(nullptr);
+        return visited;
+    }
+    return visited + walkList(list, list->next(), visit);
+}
+
+template <typename Visit>
+int32_t OrvScene::walkList(OrvLinkedList* list, OrvLinkedListNode* n, Visit visit) {
+    int32_t visited = 0;
     for (; n != nullptr; n = list->next()) {
         visit(objectOf(n));
         ++visited;
@@ -268,7 +283,51 @@ void OrvScene::update(float dt) {
     // The transforms that moved are rebuilt first, parents before children,
     // so that the objects below find theirs up to date.
     OrvSceneObjectTransform::updateAll();
-    walk(&objects, &objectsAhead, [dt](OrvSceneObject* object) { object->update(dt); });
+    const uint32_t marks = OrvSceneNode::getUpdateMarks();
+    // An object added since the last update may carry a flag raised before
+    // that update began, so the first update after the lists changed calls
+    // every object.
+    const bool quiet =
+        marks == updateMarks && !objectsAhead.isStale() && plainUpdates.refresh(objectsAhead);
+    updateMarks = marks;
+    auto updateObject = [dt](OrvSceneObject* object) { object->update(dt); };
+    if (!quiet) {
+        walk(&objects, &objectsAhead, updateObject);
+        return;
+    }
+    walkFrom(&objects, &objectsAhead, updateQuietly(dt, marks), updateObject);
+}
+
+// The objects whose update would find nothing to do are passed over, each
+// read for its transform's own mark alone, while no update called raised a
+// mark or changed the lists. Returns where a walk calling every object takes
+// over: the end, or the object after the one whose update raised a mark.
+int32_t OrvScene::updateQuietly(float dt, uint32_t marks) {
+    int32_t index = 0;
+    while (index < objectsAhead.getCount() && !objectsAhead.isStale() &&
+           marks == OrvSceneNode::getUpdateMarks() && !OrvSceneObjectTransform::anyQueued()) {
+        fetchForUpdate(index + kQuietDistance);
+        OrvSceneObject* object = static_cast<OrvSceneObject*>(objectsAhead.getObject(index));
+        if (!plainUpdates.isPlain(index) || object->getTransform()->isMarked()) {
+            objects.setCurrent(objectsAhead.getEntry(index));
+            object->update(dt);
+        }
+        ++index;
+    }
+    return index;
+}
+
+// A plain object is read for one word; any other is fetched as a walk would.
+void OrvScene::fetchForUpdate(int32_t index) const {
+    if (index >= objectsAhead.getCount()) {
+        return;
+    }
+    OrvSceneObject* object = static_cast<OrvSceneObject*>(objectsAhead.getObject(index));
+    if (plainUpdates.isPlain(index)) {
+        orvPrefetch(&object->getTransform()->flags, sizeof(int32_t));
+    } else {
+        orvPrefetch(object, kObjectBytes);
+    }
 }
 
 void OrvScene::beginFrame() {

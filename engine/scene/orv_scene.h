@@ -11,6 +11,7 @@
 #include "scene/orv_node_holder.h"
 #include "scene/orv_scene_boxes.h"
 #include "scene/orv_scene_cull_boxes.h"
+#include "scene/orv_scene_plain_updates.h"
 
 class OrvFrustum;
 struct OrvPickHit;
@@ -74,7 +75,11 @@ class ORVANE_API OrvScene : public OrvNodeHolder {
     /// Rebuilds the transforms that moved since the last frame (those of
     /// every scene: OrvSceneObjectTransform::updateAll), then calls update
     /// (@p dt, seconds since the previous frame) of every object in the order
-    /// added, the root first.
+    /// added, the root first. A mesh or gizmo of the engine's own classes
+    /// (not a subclass) is called only when its update has work: its
+    /// transform marked, flag 5 or 8 raised, or the lists changed since the
+    /// last update; otherwise its update would do nothing, and the call
+    /// would cost a visit to every object of a still world in every frame.
     void update(float dt);
     /// Starts the frame: the renderer's beginScene, then the colour buffer
     /// cleared to the clear colour and the depth buffer to 1. Nothing without a
@@ -182,6 +187,15 @@ class ORVANE_API OrvScene : public OrvNodeHolder {
     // copy in ahead; returns how many it visited.
     template <typename Visit>
     int32_t walk(OrvLinkedList* list, OrvListLookahead* ahead, Visit visit);
+    // The same from the object at index of the copy in ahead, which must be
+    // current.
+    template <typename Visit>
+    int32_t walkFrom(OrvLinkedList* list, OrvListLookahead* ahead, int32_t index, Visit visit);
+    // The same along the list itself, from the entry n on.
+    template <typename Visit>
+    int32_t walkList(OrvLinkedList* list, OrvLinkedListNode* n, Visit visit);
+    int32_t updateQuietly(float dt, uint32_t marks);
+    void fetchForUpdate(int32_t index) const;
     // Applies and renders the objects of list inside frustum, and counts
     // those drawn and those skipped.
     void renderInView(OrvLinkedList* list, OrvListLookahead* ahead, OrvSceneCullBoxes* boxes,
@@ -218,4 +232,8 @@ class ORVANE_API OrvScene : public OrvNodeHolder {
     // row, for culling.
     OrvSceneCullBoxes meshCull;
     OrvSceneCullBoxes otherCull;
+    // Which objects update only when marked, and the count of flag marks
+    // the last update began with.
+    OrvScenePlainUpdates plainUpdates;
+    uint32_t updateMarks = 0;
 };

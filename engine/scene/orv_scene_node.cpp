@@ -5,6 +5,7 @@
 #include "core/orv_memory_allocator.h"
 #include "core/orv_string.h"
 #include "scene/orv_node_holder.h"
+#include "scene/orv_node_types.h"
 #include "scene/orv_scene_node_mgr.h"
 
 OrvSceneNode::OrvSceneNode() : flags{}, id(0), name{}, tag{} {
@@ -29,11 +30,25 @@ void OrvSceneNode::setName(const char* newName) {
     orvCopyBounded(name, sizeof(name), newName);
 }
 
+namespace {
+
+uint32_t g_updateMarks = 0;
+
+}  // namespace
+
 int OrvSceneNode::setFlag(int index, int value) {
-    if (index >= 0 && index < kFlagCount) {
-        flags[index] = value;
+    if (index < 0 || index >= kFlagCount) {
+        return index;
+    }
+    flags[index] = value;
+    if (value != 0 && (index == ORV_FLAG_NORMALS_DIRTY || index == ORV_FLAG_MATERIALS_DIRTY)) {
+        ++g_updateMarks;
     }
     return index;
+}
+
+uint32_t OrvSceneNode::getUpdateMarks() {
+    return g_updateMarks;
 }
 
 int OrvSceneNode::getFlag(int index) const {

@@ -54,6 +54,11 @@ class ORVANE_API OrvSceneNode {
     virtual int setFlag(int index, int value);
     virtual int getFlag(int index) const;
     ///@}
+    /// How many times any node raised flag 5 or 8 (normals or faces to redo
+    /// in the next update) since the program started (it wraps): a scene
+    /// whose update found the count as it was may leave the engine's plain
+    /// meshes uncalled.
+    static uint32_t getUpdateMarks();
     /// The concrete class's own code (OrvNodeKind), such as ORV_KIND_CAMERA for
     /// a camera; isKindOf tests the base classes too.
     virtual int getTypeId() const = 0;

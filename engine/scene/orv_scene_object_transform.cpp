@@ -154,6 +154,10 @@ void OrvSceneObjectTransform::setParent(OrvSceneObjectTransform* newParent) {
     markDirty();
 }
 
+bool OrvSceneObjectTransform::anyQueued() {
+    return g_firstQueued != nullptr;
+}
+
 uint32_t OrvSceneObjectTransform::getBoundsChanges() {
     return g_boundsChanges;
 }

@@ -69,6 +69,12 @@ class ORVANE_API OrvSceneObjectTransform {
     /// where nothing moved costs nothing. OrvScene::update calls it first;
     /// update and computeWorldPosition call it when anything is marked.
     static void updateAll();
+    /// True while some transform is marked through markDirty (or a setter)
+    /// and not yet rebuilt by updateAll.
+    static bool anyQueued();
+    /// This transform's own mark, which update takes up; marks on the
+    /// parents are theirs to take up.
+    bool isMarked() const { return (flags & kDirty) != 0; }
     /// Takes up localPosition, rotation and scale after they were written: the
     /// next update rebuilds the matrix.
     void localChanged();
