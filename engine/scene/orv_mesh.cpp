@@ -171,14 +171,15 @@ void OrvMesh::update(float dt) {
 }
 
 void OrvMesh::render(float dt) {
-    // The records are read after the matrix calls below; loading them meanwhile
-    // keeps large scenes from waiting on memory (see orv_prefetch.h).
-    orvPrefetch(meshData, sizeof(OrvMeshData));
-    orvPrefetch(renderState, sizeof(OrvRenderState));
     OrvSceneObject::render(dt);
     if (staticBatch != nullptr && staticBatch->drawFrom(this)) {
         return;
     }
+    // The records are read after the matrix calls below; loading them meanwhile
+    // keeps large scenes from waiting on memory (see orv_prefetch.h). A
+    // batched mesh reads neither.
+    orvPrefetch(meshData, sizeof(OrvMeshData));
+    orvPrefetch(renderState, sizeof(OrvRenderState));
     OrvRenderer* renderer = OrvRenderer::getInstance();
     if (getFlag(ORV_FLAG_DRAW) != 1 || renderer == nullptr || meshData == nullptr) {
         return;
