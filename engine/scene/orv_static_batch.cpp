@@ -215,6 +215,7 @@ void OrvStaticBatch::add(OrvMesh* mesh) {
     }
     Member& member = members[memberCount];
     member.mesh = mesh;
+    member.renderState = mesh->getRenderState();
     mesh->joinStaticBatch(this, memberCount);
     ++memberCount;
 }
@@ -613,9 +614,13 @@ void OrvStaticBatch::releaseRecord() {
 
 void OrvStaticBatch::check(OrvMesh* mesh) {
     Member& member = members[mesh->getStaticSlot()];
-    if (member.mesh != mesh) {
-        return;
+    if (member.mesh == mesh) {
+        checkMember(member);
     }
+}
+
+void OrvStaticBatch::checkMember(Member& member) {
+    OrvMesh* mesh = member.mesh;
     if (std::memcmp(member.matrix, mesh->getTransform()->matrix.m, sizeof(member.matrix)) != 0) {
         // A mesh that moves would rebuild its batch every frame: it draws on
         // its own from now on, until the program marks it static again.
@@ -624,10 +629,9 @@ void OrvStaticBatch::check(OrvMesh* mesh) {
         stale = true;
         return;
     }
-    if (std::memcmp(member.states, mesh->getRenderState()->getStates(), sizeof(member.states)) !=
-            0 ||
+    if (std::memcmp(member.states, member.renderState->getStates(), sizeof(member.states)) != 0 ||
         member.draw != mesh->getFlag(ORV_FLAG_DRAW) ||
-        member.materialCount != mesh->getRenderState()->getMaterialCount()) {
+        member.materialCount != member.renderState->getMaterialCount()) {
         stale = true;
     }
 }
@@ -678,7 +682,7 @@ void OrvStaticBatch::beginFrame() {
         OrvMesh* mesh = members[m].mesh;
         if (mesh != nullptr) {
             mesh->getTransform()->update();
-            check(mesh);
+            checkMember(members[m]);
         }
     }
     OrvMaterialMgr* materials = OrvMaterialMgr::getInstance();
@@ -693,17 +697,22 @@ void OrvStaticBatch::beginFrame() {
 }
 
 // The members lie scattered over the heap, each with its render state
-// apart: the mesh is loaded two steps ahead of its check and its render
-// state, read from the loaded mesh, one step ahead.
+// apart: of the mesh only what the check reads is loaded (its flags, at the
+// start, and its transform's mark and matrix), and its render state from the
+// pointer kept beside it, both a few members ahead.
 void OrvStaticBatch::fetchAhead(int32_t member) const {
-    const int32_t meshAt = member + 2 * kFetchDistance;
-    if (meshAt < memberCount && members[meshAt].mesh != nullptr) {
-        orvPrefetch(members[meshAt].mesh, sizeof(OrvMesh));
+    const int32_t ahead = member + kFetchDistance;
+    if (ahead >= memberCount || members[ahead].mesh == nullptr) {
+        return;
     }
-    const int32_t stateAt = member + kFetchDistance;
-    if (stateAt < memberCount && members[stateAt].mesh != nullptr) {
-        orvPrefetch(members[stateAt].mesh->getRenderState(), sizeof(OrvRenderState));
-    }
+    OrvMesh* mesh = members[ahead].mesh;
+    // Its class's table and its draw flag lie in its first 128 bytes.
+    orvPrefetch(mesh, 128);
+    const OrvSceneObjectTransform* transform = mesh->getTransform();
+    const char* mark = reinterpret_cast<const char*>(&transform->flags);
+    const char* matrixEnd = reinterpret_cast<const char*>(transform->matrix.m + 16);
+    orvPrefetch(mark, static_cast<size_t>(matrixEnd - mark));
+    orvPrefetch(members[ahead].renderState, sizeof(OrvRenderState));
 }
 
 bool OrvStaticBatch::drawFrom(const OrvMesh*) {

@@ -138,6 +138,9 @@ class OrvStaticBatch {
   private:
     struct Member {
         OrvMesh* mesh;
+        // The mesh's own, made with it and kept until it is destroyed: kept
+        // here so that a frame's check loads it without reading the mesh.
+        OrvRenderState* renderState;
         float matrix[16];
         int32_t states[OrvRenderState::kStateCount];
         int32_t draw;
@@ -176,6 +179,7 @@ class OrvStaticBatch {
     static constexpr int32_t kFetchDistance = 8;
 
     void snapshot(Member& member);
+    void checkMember(Member& member);
     void fetchAhead(int32_t member) const;
     // The ranges a member draws one by one: as many as both its material list
     // and its last grouping hold, none while it is not drawn.
