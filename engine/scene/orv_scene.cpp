@@ -293,6 +293,11 @@ void OrvScene::update(float dt) {
     auto updateObject = [dt](OrvSceneObject* object) { object->update(dt); };
     if (!quiet) {
         walk(&objects, &objectsAhead, updateObject);
+        // Taken while the walk's copy is current, so that the frames after
+        // allocate nothing.
+        if (!objectsAhead.isStale()) {
+            plainUpdates.refresh(objectsAhead);
+        }
         return;
     }
     walkFrom(&objects, &objectsAhead, updateQuietly(dt, marks), updateObject);

@@ -449,10 +449,6 @@ TEST_F(StaticBatchTest, NothingStaticChangesNoCall) {
 
 TEST_F(StaticBatchTest, ReleasingTheBatchesFreesEveryBlockAndBuffer) {
     bench = std::make_unique<OrvBenchScene>(200, 3);
-    // The scene keeps copies of its lists from its first frames on: they
-    // are the scene's, not the batches'.
-    frameDraws();
-    frameDraws();
     const size_t blocks = OrvMemoryAllocator::trackedBlockCount();
     markStatic(bench->field());
     scene()->buildStaticBatches();
