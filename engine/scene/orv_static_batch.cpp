@@ -223,9 +223,9 @@ void OrvStaticBatch::add(OrvMesh* mesh) {
 void OrvStaticBatch::snapshot(Member& member) {
     OrvMesh* mesh = member.mesh;
     std::memcpy(member.matrix, mesh->getTransform()->matrix.m, sizeof(member.matrix));
-    std::memcpy(member.states, mesh->getRenderState()->getStates(), sizeof(member.states));
+    std::memcpy(member.states, member.renderState->getStates(), sizeof(member.states));
     member.draw = mesh->getFlag(ORV_FLAG_DRAW);
-    member.materialCount = mesh->getRenderState()->getMaterialCount();
+    member.materialCount = member.renderState->getMaterialCount();
     member.firstVertex = -1;
 }
 
@@ -612,14 +612,7 @@ void OrvStaticBatch::releaseRecord() {
     bounds.setEmpty();
 }
 
-void OrvStaticBatch::check(OrvMesh* mesh) {
-    Member& member = members[mesh->getStaticSlot()];
-    if (member.mesh == mesh) {
-        checkMember(member);
-    }
-}
-
-void OrvStaticBatch::checkMember(Member& member) {
+void OrvStaticBatch::check(Member& member) {
     OrvMesh* mesh = member.mesh;
     if (std::memcmp(member.matrix, mesh->getTransform()->matrix.m, sizeof(member.matrix)) != 0) {
         // A mesh that moves would rebuild its batch every frame: it draws on
@@ -682,7 +675,7 @@ void OrvStaticBatch::beginFrame() {
         OrvMesh* mesh = members[m].mesh;
         if (mesh != nullptr) {
             mesh->getTransform()->update();
-            checkMember(members[m]);
+            check(members[m]);
         }
     }
     OrvMaterialMgr* materials = OrvMaterialMgr::getInstance();

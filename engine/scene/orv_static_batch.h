@@ -77,11 +77,6 @@ class OrvStaticBatch {
     /// they draw one by one.
     bool build();
 
-    /// Compares a member with what the batch was built from: a member whose
-    /// matrix changed leaves the batch and stops being static; a change of its
-    /// render states, draw flag or material count marks the batch stale.
-    /// @p mesh must be a member, its matrix up to date.
-    void check(OrvMesh* mesh);
     /// Geometry, materials or normals of a member changed.
     void markStale() { stale = true; }
     /// The member is being destroyed: it leaves and the batch is stale.
@@ -179,7 +174,11 @@ class OrvStaticBatch {
     static constexpr int32_t kFetchDistance = 8;
 
     void snapshot(Member& member);
-    void checkMember(Member& member);
+    // Compares a member with what the batch was built from: a member whose
+    // matrix changed leaves the batch and stops being static; a change of its
+    // render states, draw flag or material count marks the batch stale. The
+    // member's matrix must be up to date.
+    void check(Member& member);
     void fetchAhead(int32_t member) const;
     // The ranges a member draws one by one: as many as both its material list
     // and its last grouping hold, none while it is not drawn.
